@@ -1,0 +1,81 @@
+#include "engine/core/Behaviour.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/InvokeScheduler.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+Behaviour::~Behaviour() {
+    if (auto* rt = Runtime::CurrentOrNull()) {
+        rt->OnBehaviourDisabled(*this);
+        for (auto& w : sequences_)
+            if (auto s = w.lock()) rt->Sequences().Stop(SequenceHandle(s));
+    }
+}
+
+void Behaviour::SetEnabled(bool value) {
+    if (enabled_ == value) return;
+    enabled_ = value;
+    if (!IsAlive() || !GetGameObject().ActiveInHierarchy()) return;
+    auto& rt = Runtime::Current();
+    if (value) {
+        if (!loop_.awoken) {
+            loop_.awoken = true;
+            Awake();
+        }
+        if (!loop_.enableDelivered && enabled_) {
+            loop_.enableDelivered = true;
+            rt.OnBehaviourEnabled(*this);
+            OnEnable();
+        }
+    } else if (loop_.enableDelivered) {
+        loop_.enableDelivered = false;
+        rt.OnBehaviourDisabled(*this);
+        OnDisable();
+    }
+}
+
+bool Behaviour::IsActiveAndEnabled() const { return IsAlive() && enabled_ && GetGameObject().ActiveInHierarchy(); }
+
+SequenceHandle Behaviour::StartSequence(Sequence sequence) {
+    if (!IsAlive() || !GetGameObject().ActiveInHierarchy()) {
+        Debug::LogError("Coroutine couldn't be started because the the game object '" + Name() + "' is inactive!");
+        return {};
+    }
+    std::erase_if(sequences_, [](auto& w) { return w.expired() || w.lock()->done; });
+    auto handle = Runtime::Current().Sequences().Start(std::move(sequence), this);
+    if (auto s = handle.Lock()) sequences_.push_back(s);
+    return handle;
+}
+
+void Behaviour::StopSequence(SequenceHandle& handle) {
+    Runtime::Current().Sequences().Stop(handle);
+    handle.Reset();
+}
+
+void Behaviour::StopAllSequences() {
+    auto* rt = Runtime::CurrentOrNull();
+    if (!rt) return;
+    auto list = std::move(sequences_);
+    sequences_.clear();
+    for (auto& w : list)
+        if (auto s = w.lock()) rt->Sequences().Stop(SequenceHandle(s));
+}
+
+void Behaviour::Invoke(const std::string& name, float delay) {
+    auto& rt = Runtime::Current();
+    rt.Invokes().Add(*this, name, rt.GetClock().time + delay, -1.0f);
+}
+
+void Behaviour::InvokeRepeating(const std::string& name, float delay, float rate) {
+    auto& rt = Runtime::Current();
+    rt.Invokes().Add(*this, name, rt.GetClock().time + delay, rate);
+}
+
+void Behaviour::CancelInvoke(const std::string& name) { Runtime::Current().Invokes().Cancel(*this, &name); }
+void Behaviour::CancelInvoke() { Runtime::Current().Invokes().Cancel(*this, nullptr); }
+bool Behaviour::IsInvoking(const std::string& name) const { return Runtime::Current().Invokes().IsPending(*this, name); }
+
+}  // namespace engine

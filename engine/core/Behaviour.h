@@ -1,0 +1,75 @@
+// A component with an enabled flag and the lifecycle callbacks the frame loop delivers; it owns the
+// timed sequences and delayed calls it starts.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/PointerEventData.h"
+#include "engine/sequence/Sequence.h"
+
+namespace engine {
+
+class Collider;
+struct ControllerColliderHit;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool value);
+    bool IsActiveAndEnabled() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+    virtual void OnDrag(const PointerEventData&) {}
+
+    // Runs the sequence now up to its first wait. Refused (empty handle, error logged) while the
+    // object is inactive. The sequence stops when this behaviour is destroyed or deactivated.
+    SequenceHandle StartSequence(Sequence sequence);
+    void StopSequence(SequenceHandle& handle);
+    void StopAllSequences();
+
+    // Calls the registered operation `name` (no argument) after `delay` seconds of game time.
+    void Invoke(const std::string& name, float delay);
+    void InvokeRepeating(const std::string& name, float delay, float rate);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+    // Frame-loop bookkeeping; not for game code.
+    struct LoopState {
+        bool awoken = false;
+        bool started = false;
+        bool startQueued = false;
+        bool enableDelivered = false;
+        int liveSlot = -1;
+    };
+    LoopState& Loop() { return loop_; }
+
+private:
+    bool enabled_ = true;
+    LoopState loop_;
+    std::vector<std::weak_ptr<detail::SequenceState>> sequences_;
+};
+
+}  // namespace engine

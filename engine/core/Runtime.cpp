@@ -1,0 +1,208 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/InvokeScheduler.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/sequence/Sequence.h"
+
+namespace engine {
+
+namespace {
+Runtime* g_current = nullptr;
+std::uint64_t g_generation = 0;
+
+template <class F>
+void Guarded(Behaviour& b, const char* what, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string(what) + " of " + b.TypeName() + " on '" + b.Name() + "' failed: " + e.what());
+    }
+}
+}  // namespace
+
+namespace detail {
+std::uint64_t CurrentRunGeneration() { return g_generation; }
+}  // namespace detail
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), rng_(options_.seed) {
+    previous_ = g_current;
+    g_current = this;
+    ++g_generation;
+    sequences_ = std::make_unique<SequenceScheduler>();
+    invokes_ = std::make_unique<InvokeScheduler>();
+    scenes_ = std::make_unique<SceneManager>(*this, options_.contentDir);
+}
+
+Runtime::~Runtime() {
+    Runtime* saved = g_current;
+    g_current = this;
+    // Objects first (their OnDestroy may still use services), then the services.
+    scenes_.reset();
+    sequences_->StopAll();
+    while (!order_.empty()) {
+        Service* last = order_.back();
+        order_.pop_back();
+        for (auto it = services_.begin(); it != services_.end(); ++it)
+            if (it->second.get() == last) {
+                services_.erase(it);
+                break;
+            }
+    }
+    services_.clear();
+    invokes_.reset();
+    sequences_.reset();
+    g_current = (saved == this) ? previous_ : saved;
+}
+
+Runtime& Runtime::Current() {
+    if (!g_current) throw std::logic_error("no engine runtime is running");
+    return *g_current;
+}
+
+Runtime* Runtime::CurrentOrNull() { return g_current; }
+
+void Runtime::OnBehaviourEnabled(Behaviour& b) {
+    auto& loop = b.Loop();
+    if (loop.liveSlot < 0) {
+        loop.liveSlot = static_cast<int>(live_.size());
+        live_.push_back(&b);
+    }
+    if (!loop.started && !loop.startQueued) {
+        loop.startQueued = true;
+        startQueue_.emplace_back(&b);
+    }
+}
+
+void Runtime::OnBehaviourDisabled(Behaviour& b) {
+    auto& loop = b.Loop();
+    if (loop.liveSlot >= 0) {
+        live_[static_cast<std::size_t>(loop.liveSlot)] = nullptr;
+        loop.liveSlot = -1;
+        liveHoles_ = true;
+    }
+}
+
+void Runtime::CompactLive() {
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < live_.size(); ++r) {
+        if (!live_[r]) continue;
+        live_[w] = live_[r];
+        live_[w]->Loop().liveSlot = static_cast<int>(w);
+        ++w;
+    }
+    live_.resize(w);
+    liveHoles_ = false;
+}
+
+std::vector<Behaviour*> Runtime::LiveBehaviours() const {
+    std::vector<Behaviour*> out;
+    for (auto* b : live_)
+        if (b) out.push_back(b);
+    return out;
+}
+
+template <class F>
+void Runtime::ForEachLive(F&& f) {
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = live_[i];
+        if (b && b->Loop().started) f(*b);
+    }
+}
+
+void Runtime::RunFixedSteps() {
+    clock_.fixedAccumulator += clock_.deltaTime;
+    int steps = 0;
+    const double step = clock_.fixedDeltaTime;
+    while (clock_.fixedAccumulator + 1e-9 >= step && steps < 32) {
+        clock_.inFixedStep = true;
+        ForEachLive([](Behaviour& b) { Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+        for (auto* s : order_) s->OnFixedStep(clock_.fixedDeltaTime);
+        clock_.inFixedStep = false;
+        clock_.fixedTime += step;
+        clock_.fixedAccumulator -= step;
+        ++steps;
+    }
+    if (steps == 32) clock_.fixedAccumulator = 0;
+}
+
+void Runtime::RunStarts() {
+    auto queue = std::move(startQueue_);
+    startQueue_.clear();
+    for (auto& ref : queue) {
+        Behaviour* b = ref.Get();
+        if (!b) continue;
+        b->Loop().startQueued = false;
+        if (b->Loop().started || !b->IsActiveAndEnabled()) continue;
+        b->Loop().started = true;
+        Guarded(*b, "Start", [&] { b->Start(); });
+    }
+}
+
+void Runtime::Tick(double realDelta) {
+    if (realDelta < 0) realDelta = 0;
+    Runtime* saved = g_current;
+    g_current = this;
+    ++clock_.frameCount;
+    float unscaled = static_cast<float>(std::min<double>(realDelta, clock_.maximumDeltaTime));
+    clock_.unscaledDeltaTime = unscaled;
+    clock_.deltaTime = unscaled * clock_.timeScale;
+    clock_.time += clock_.deltaTime;
+    clock_.unscaledTime += unscaled;
+    clock_.realtime += realDelta;
+
+    for (auto* s : order_) s->OnInput();
+    RunFixedSteps();
+    RunStarts();
+    ForEachLive([](Behaviour& b) { Guarded(b, "Update", [&] { b.Update(); }); });
+    for (auto* s : order_) s->OnPoll();
+    sequences_->ResumeFrameWaits();
+    invokes_->Run(clock_.time);
+    for (auto* s : order_) s->OnTweens();
+    ForEachLive([](Behaviour& b) { Guarded(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+    for (auto* s : order_) s->OnRender();
+    sequences_->ResumeEndOfFrame();
+    for (auto* s : order_) s->OnEndOfFrame();
+    ProcessDestroyQueue();
+    scenes_->ProcessActivations();
+    if (liveHoles_) CompactLive();
+    g_current = saved;
+}
+
+void Runtime::QueueDestroy(Object& obj, float delay) {
+    destroyQueue_.push_back({obj.Control(), clock_.time + std::max(0.0f, delay)});
+}
+
+void Runtime::ProcessDestroyQueue() {
+    if (destroyQueue_.empty()) return;
+    std::vector<std::shared_ptr<detail::ObjectControl>> due;
+    std::erase_if(destroyQueue_, [&](PendingDestroy& p) {
+        if (p.due > clock_.time) return false;
+        due.push_back(p.control);
+        return true;
+    });
+    for (auto& c : due)
+        if (c->object) c->object->DestroyNow();
+}
+
+void Runtime::SendApplicationPause(bool paused) {
+    for (auto* b : LiveBehaviours()) Guarded(*b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+}
+
+void Runtime::SendApplicationFocus(bool focused) {
+    for (auto* b : LiveBehaviours()) Guarded(*b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+}
+
+void Runtime::Quit() {
+    if (quitRequested_) return;
+    quitRequested_ = true;
+    for (auto* b : LiveBehaviours()) Guarded(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/scene/Resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+namespace {
+struct LoaderEntry {
+    std::vector<std::string> extensions;
+    Resources::AnyLoader load;
+};
+std::map<std::type_index, LoaderEntry>& Loaders() {
+    static std::map<std::type_index, LoaderEntry> loaders = [] {
+        std::map<std::type_index, LoaderEntry> m;
+        m[typeid(TextAsset)] = {{".txt", ".json", ""}, [](const std::filesystem::path& p) -> std::shared_ptr<void> {
+                                    std::ifstream in(p, std::ios::binary);
+                                    if (!in) return nullptr;
+                                    std::stringstream ss;
+                                    ss << in.rdbuf();
+                                    auto t = std::make_shared<TextAsset>();
+                                    t->name = p.stem().string();
+                                    t->text = ss.str();
+                                    return t;
+                                }};
+        return m;
+    }();
+    return loaders;
+}
+
+bool SafeName(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos) return false;
+    std::filesystem::path p(name);
+    if (p.is_absolute()) return false;
+    for (auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+std::filesystem::path Resources::Root() { return Runtime::Current().Scenes().ContentDir() / "resources"; }
+
+void Resources::RegisterAny(std::type_index type, std::vector<std::string> extensions, AnyLoader load) {
+    Loaders()[type] = {std::move(extensions), std::move(load)};
+}
+
+std::optional<std::filesystem::path> Resources::FindFile(const std::string& name, const std::vector<std::string>& extensions) {
+    // Names come from data files: they stay inside the resources folder.
+    if (!SafeName(name)) return std::nullopt;
+    for (auto& ext : extensions) {
+        auto p = Root() / (name + ext);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<void> Resources::LoadAny(std::type_index type, const std::string& name) {
+    auto& cache = Runtime::Current().Get<ResourceCache>().entries;
+    auto key = std::make_pair(type, name);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto lit = Loaders().find(type);
+    if (lit == Loaders().end()) {
+        Debug::LogError(std::string("no resource loader for type ") + type.name());
+        return nullptr;
+    }
+    auto file = FindFile(name, lit->second.extensions);
+    if (!file) return nullptr;
+    std::shared_ptr<void> res;
+    try {
+        res = lit->second.load(*file);
+    } catch (const std::exception& e) {
+        Debug::LogError("resource '" + name + "' could not be read: " + e.what());
+        return nullptr;
+    }
+    if (res) cache[key] = res;
+    return res;
+}
+
+void Resources::AddAny(std::type_index type, const std::string& name, std::shared_ptr<void> resource) {
+    Runtime::Current().Get<ResourceCache>().entries[std::make_pair(type, name)] = std::move(resource);
+}
+
+}  // namespace engine

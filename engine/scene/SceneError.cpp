@@ -1,0 +1,20 @@
+#include "engine/scene/SceneError.h"
+
+namespace engine {
+
+namespace {
+std::string Compose(const std::string& file, const std::string& id, const std::string& field, const std::string& msg) {
+    std::string s = file.empty() ? std::string("<data>") : file;
+    if (!id.empty()) s += ": object '" + id + "'";
+    if (!field.empty()) s += ": field '" + field + "'";
+    return s + ": " + msg;
+}
+}  // namespace
+
+SceneError::SceneError(std::string file, std::string objectId, std::string field, const std::string& message)
+    : std::runtime_error(Compose(file, objectId, field, message)),
+      file_(std::move(file)),
+      objectId_(std::move(objectId)),
+      field_(std::move(field)) {}
+
+}  // namespace engine
