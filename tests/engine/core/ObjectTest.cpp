@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/common/World.h"
+#include "tests/engine/core/Probe.h"
+
+namespace engine::testing {
+namespace {
+
+struct ObjectTest : ::testing::Test {
+    void SetUp() override {
+        Probe::Journal().clear();
+        RegisterProbe();
+    }
+    World world;
+};
+
+TEST_F(ObjectTest, DestroyMakesRefsFalseAtOnceAndFreesAtEndOfFrame) {
+    auto& go = world.Create("victim");
+    auto& child = world.Create("child");
+    child.GetTransform().SetParent(&go.GetTransform());
+    auto& probe = child.AddComponent<Probe>();
+    Ref<GameObject> ref(go);
+    Ref<Probe> childProbe(probe);
+    world.Step();
+    Object::Destroy(&go);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childProbe);
+    EXPECT_EQ(Probe::Journal().back(), "child.Start");  // OnDestroy waits for the end of the frame
+    world.Step();
+    EXPECT_EQ(Probe::Journal().back(), "child.OnDestroy");
+    EXPECT_EQ(world.Find("victim"), nullptr);
+    EXPECT_EQ(world.Find("child"), nullptr);
+}
+
+TEST_F(ObjectTest, DestroyedBehaviourGetsNoMoreUpdates) {
+    auto& p = world.Add<Probe>("p");
+    world.Step();
+    Object::Destroy(&p.GetGameObject());
+    // Still in memory until the frame ends; its Update must not run in that frame.
+    world.runtime().Tick(world.dt());
+    EXPECT_EQ(Probe::Journal().back(), "p.OnDestroy");
+}
+
+TEST_F(ObjectTest, DestroyWithDelayWaitsForGameTime) {
+    auto& go = world.Create("later");
+    Ref<GameObject> ref(go);
+    Object::Destroy(&go, 0.5f);
+    world.Advance(0.4);
+    EXPECT_TRUE(ref);
+    world.Advance(0.2);
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(ObjectTest, DestroyImmediateFreesNowAndDestroyingComponentKeepsObject) {
+    auto& go = world.Create("holder");
+    auto& p = go.AddComponent<Probe>();
+    Ref<Probe> ref(p);
+    Object::DestroyImmediate(&p);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(go.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(Probe::Journal().back(), "holder.OnDestroy");
+    Ref<GameObject> goRef(go);
+    Object::DestroyImmediate(&go);
+    EXPECT_FALSE(goRef);
+}
+
+TEST_F(ObjectTest, DontDestroyOnLoadSurvivesSingleLoad) {
+    world.LoadJson(R"({"objects": [{"id": "keeper"}, {"id": "local"}]})", "First");
+    Ref<GameObject> keeper(world.Find("keeper"));
+    Ref<GameObject> local(world.Find("local"));
+    DontDestroyOnLoad(*keeper);
+    world.LoadJson(R"({"objects": []})", "Second");
+    EXPECT_TRUE(keeper);
+    EXPECT_FALSE(local);
+    EXPECT_EQ(keeper->GetScene(), &world.runtime().Scenes().PersistentScene());
+}
+
+TEST_F(ObjectTest, RefToObjectOfUnloadedSceneReadsFalse) {
+    world.LoadJson(R"({"objects": [{"id": "x", "components": [{"type": "Probe"}]}]})", "A");
+    Ref<Probe> p(world.Find("x")->GetComponent<Probe>());
+    world.Step();
+    world.LoadJson(R"({"objects": []})", "B");
+    EXPECT_FALSE(p);
+    EXPECT_EQ(Probe::Journal().back(), "x.OnDestroy");
+}
+
+}  // namespace
+}  // namespace engine::testing

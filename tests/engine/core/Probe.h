@@ -1,0 +1,35 @@
+// A behaviour that records the callbacks it receives, for lifecycle-order tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine::testing {
+
+class Probe : public Behaviour {
+public:
+    static std::vector<std::string>& Journal() {
+        static std::vector<std::string> j;
+        return j;
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        ++updates;
+        if (logUpdates) Note("Update");
+    }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Note(const std::string& what) { Journal().push_back(Name() + "." + what); }
+    int updates = 0;
+    bool logUpdates = false;
+};
+
+inline void RegisterProbe() { ComponentRegistry::Global().Register<Probe>("Probe"); }
+
+}  // namespace engine::testing
