@@ -22,7 +22,7 @@ float Repeat360(float degrees) {
     float r = std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;
     if (r >= 360.0f) r -= 360.0f;
-    return r;
+    return r + 0.0f;  // no negative zero
 }
 
 Vector3 EulerAngles(const Quaternion& q) {

@@ -153,7 +153,7 @@ void Runtime::Tick(double realDelta) {
     float unscaled = static_cast<float>(std::min<double>(realDelta, clock_.maximumDeltaTime));
     clock_.unscaledDeltaTime = unscaled;
     clock_.deltaTime = unscaled * clock_.timeScale;
-    clock_.time += clock_.deltaTime;
+    clock_.time += static_cast<double>(unscaled) * clock_.timeScale;
     clock_.unscaledTime += unscaled;
     clock_.realtime += realDelta;
 

@@ -1,0 +1,109 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+double ParseNumber(const std::string& option, const std::string& text) {
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') throw std::invalid_argument(option + " needs a number, got '" + text + "'");
+    return v;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+    return "usage: tallowby [options]                play (a window; --headless for none)\n"
+           "       tallowby validate [--content DIR]  check every scene and prefab of the content\n"
+           "       tallowby prefs dump [--data-dir DIR]\n"
+           "       tallowby save dump [--data-dir DIR]\n"
+           "       tallowby save write FILE.json [--data-dir DIR]\n"
+           "options:\n"
+           "  --headless          run without a window on a virtual clock\n"
+           "  --scene NAME        scene to start in (default: build index 0)\n"
+           "  --frames N          stop after N frames\n"
+           "  --seconds S         stop after S seconds of (virtual) real time\n"
+           "  --dt D              frame step of the headless clock in seconds (default 1/60)\n"
+           "  --data-dir DIR      persistent data folder (default $XDG_DATA_HOME/tallowby)\n"
+           "  --content DIR       content folder (default: the one the program was built with)\n"
+           "  --config FILE       settings file (JSON)\n"
+           "  --trace FILE        write a JSON-lines record of the run\n"
+           "  --script FILE       timed input script (see docs/cli.md)\n"
+           "  --dump NAME         print the world pose of object NAME at the end (repeatable)\n"
+           "  --screenshot FILE   save the last frame as PNG (window only)\n"
+           "  --seed N            random seed\n"
+           "  --help              this text\n";
+}
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
+    CommandLine cl;
+    std::size_t i = 0;
+    auto next = [&](const std::string& option) -> std::string {
+        if (i + 1 >= args.size()) throw std::invalid_argument(option + " needs a value");
+        return args[++i];
+    };
+    if (!args.empty()) {
+        if (args[0] == "validate") {
+            cl.command = Command::Validate;
+            i = 1;
+        } else if (args[0] == "prefs") {
+            if (args.size() < 2 || args[1] != "dump") throw std::invalid_argument("prefs takes: dump");
+            cl.command = Command::PrefsDump;
+            i = 2;
+        } else if (args[0] == "save") {
+            if (args.size() < 2 || (args[1] != "dump" && args[1] != "write")) throw std::invalid_argument("save takes: dump | write FILE.json");
+            if (args[1] == "dump") {
+                cl.command = Command::SaveDump;
+                i = 2;
+            } else {
+                if (args.size() < 3 || args[2].rfind("--", 0) == 0) throw std::invalid_argument("save write needs a JSON file");
+                cl.command = Command::SaveWrite;
+                cl.saveJson = args[2];
+                i = 3;
+            }
+        }
+    }
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            cl.command = Command::Help;
+        } else if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--scene") {
+            cl.scene = next(a);
+        } else if (a == "--frames") {
+            double v = ParseNumber(a, next(a));
+            if (v < 0 || v != static_cast<long>(v)) throw std::invalid_argument("--frames needs a whole number");
+            cl.frames = static_cast<long>(v);
+        } else if (a == "--seconds") {
+            cl.seconds = ParseNumber(a, next(a));
+            if (*cl.seconds < 0) throw std::invalid_argument("--seconds cannot be negative");
+        } else if (a == "--dt") {
+            cl.dt = ParseNumber(a, next(a));
+            if (cl.dt <= 0 || cl.dt > 1) throw std::invalid_argument("--dt must be in (0, 1]");
+        } else if (a == "--data-dir") {
+            cl.dataDir = next(a);
+        } else if (a == "--content") {
+            cl.contentDir = next(a);
+        } else if (a == "--config") {
+            cl.configFile = next(a);
+        } else if (a == "--trace") {
+            cl.traceFile = next(a);
+        } else if (a == "--script") {
+            cl.scriptFile = next(a);
+        } else if (a == "--screenshot") {
+            cl.screenshotFile = next(a);
+        } else if (a == "--dump") {
+            cl.dumpObjects.push_back(next(a));
+        } else if (a == "--seed") {
+            double v = ParseNumber(a, next(a));
+            if (v < 0) throw std::invalid_argument("--seed cannot be negative");
+            cl.seed = static_cast<std::uint64_t>(v);
+        } else {
+            throw std::invalid_argument("unknown option '" + a + "'");
+        }
+    }
+    return cl;
+}

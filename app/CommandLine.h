@@ -1,0 +1,30 @@
+// The program's command line: options of a run and the sub-commands.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    enum class Command { Play, Validate, PrefsDump, SaveDump, SaveWrite, Help };
+    Command command = Command::Play;
+    bool headless = false;
+    std::string scene;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    std::filesystem::path configFile;
+    std::filesystem::path traceFile;
+    std::filesystem::path scriptFile;
+    std::filesystem::path screenshotFile;
+    std::filesystem::path saveJson;
+    std::vector<std::string> dumpObjects;
+    std::uint64_t seed = 1;
+
+    // Throws std::invalid_argument with a message for the user.
+    static CommandLine Parse(const std::vector<std::string>& args);
+    static const char* Usage();
+};

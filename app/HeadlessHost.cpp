@@ -1,0 +1,57 @@
+#include "app/HeadlessHost.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/RunSetup.h"
+#include "app/ScriptPlayer.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Find.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneManager.h"
+
+int HeadlessHost::Run(const CommandLine& cl) {
+    std::optional<ScriptPlayer> script;
+    if (!cl.scriptFile.empty()) {
+        try {
+            script = ScriptPlayer::FromFile(cl.scriptFile);
+        } catch (const std::exception& e) {
+            std::cerr << "tallowby: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    auto run = RunSetup::Create(cl, true);
+    if (!run) return 2;
+    engine::Runtime& rt = *run->runtime;
+    if (!RunSetup::LoadStartScene(cl, rt)) return 2;
+
+    long frames = cl.frames.value_or(-1);
+    if (frames < 0) {
+        double seconds = cl.seconds.value_or(script ? script->Duration() + 1.0 : 10.0);
+        frames = static_cast<long>(std::ceil(seconds / cl.dt - 1e-9));
+    }
+    double now = 0;
+    for (long f = 0; f < frames && !rt.QuitRequested(); ++f) {
+        if (script) script->Apply(now);
+        rt.Tick(cl.dt);
+        now += cl.dt;
+    }
+    nlohmann::json end = {{"frames", rt.GetClock().frameCount}, {"time", rt.GetClock().time}, {"realtime", rt.GetClock().realtime}};
+    for (auto& name : cl.dumpObjects) {
+        engine::GameObject* go = engine::FindGameObject(name);
+        nlohmann::json d = nullptr;
+        if (go) {
+            auto p = go->GetTransform().Position();
+            auto e = go->GetTransform().EulerAngles();
+            d = {{"position", {p.x, p.y, p.z}}, {"rotation", {e.x, e.y, e.z}}};
+        }
+        end["objects"][name] = d;
+    }
+    rt.GetTrace().Write("end", end);
+    if (!cl.dumpObjects.empty()) std::cout << end.dump(2) << "\n";
+    rt.Quit();
+    return 0;
+}

@@ -1,0 +1,68 @@
+#include "app/RunSetup.h"
+
+#include <iostream>
+
+#include "app/Types.h"
+#include "engine/io/DataFolder.h"
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Platform.h"
+
+std::filesystem::path RunSetup::ContentDir(const CommandLine& cl) {
+    if (!cl.contentDir.empty()) return cl.contentDir;
+    if (const char* env = std::getenv("TALLOWBY_CONTENT")) return env;
+    return TALLOWBY_CONTENT_DIR;
+}
+
+std::filesystem::path RunSetup::DataDir(const CommandLine& cl) { return engine::DataFolder(cl.dataDir).Path(); }
+
+std::unique_ptr<Run> RunSetup::Create(const CommandLine& cl, bool headless) {
+    RegisterAllTypes();
+    std::filesystem::path dataDir;
+    try {
+        dataDir = DataDir(cl);
+    } catch (const std::exception& e) {
+        std::cerr << "tallowby: " << e.what() << "\n";
+        return nullptr;
+    }
+    engine::RuntimeOptions ro;
+    ro.contentDir = ContentDir(cl);
+    ro.dataDir = dataDir;
+    ro.seed = cl.seed;
+    ro.headless = headless;
+    auto run = std::make_unique<Run>();
+    run->runtime = std::make_unique<engine::Runtime>(ro);
+    auto& rt = *run->runtime;
+    rt.GetLog().SetEcho(true);
+    if (!cl.traceFile.empty() && !rt.GetTrace().Open(cl.traceFile)) {
+        std::cerr << "tallowby: cannot write trace file " << cl.traceFile << "\n";
+        return nullptr;
+    }
+    rt.GetLog().SetListener([&rt](const engine::LogEntry& e) {
+        const char* level = e.level == engine::LogLevel::Info ? "info" : e.level == engine::LogLevel::Warning ? "warning" : "error";
+        rt.GetTrace().Write("log", {{"level", level}, {"message", e.message}, {"muted", e.muted}});
+    });
+    engine::InstallPlatform(rt, {dataDir, headless});
+    rt.GetTrace().Write("start", {{"headless", headless}, {"dataDir", dataDir.string()}, {"seed", cl.seed}});
+    return run;
+}
+
+bool RunSetup::LoadStartScene(const CommandLine& cl, engine::Runtime& rt) {
+    auto& sm = rt.Scenes();
+    std::string scene = cl.scene;
+    if (scene.empty()) {
+        auto first = sm.NameAt(0);
+        if (!first) {
+            std::cerr << "tallowby: no scene given and the build list is empty\n";
+            return false;
+        }
+        scene = *first;
+    }
+    try {
+        sm.LoadSceneNow(scene);
+    } catch (const engine::SceneError& e) {
+        std::cerr << "tallowby: " << e.what() << "\n";
+        return false;
+    }
+    return true;
+}

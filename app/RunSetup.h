@@ -1,0 +1,21 @@
+// What every host does before its frame loop: the runtime, the platform services, the trace,
+// the registered types and the first scene.
+#pragma once
+
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "engine/core/Runtime.h"
+
+struct Run {
+    std::unique_ptr<engine::Runtime> runtime;
+};
+
+class RunSetup {
+public:
+    // Null (after printing why) when the data folder or the trace file cannot be used.
+    static std::unique_ptr<Run> Create(const CommandLine& cl, bool headless);
+    static bool LoadStartScene(const CommandLine& cl, engine::Runtime& rt);
+    static std::filesystem::path ContentDir(const CommandLine& cl);
+    static std::filesystem::path DataDir(const CommandLine& cl);
+};

@@ -1,0 +1,158 @@
+#include "app/ScriptPlayer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/scene/Find.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+[[noreturn]] void Fail(const std::string& source, std::size_t index, const std::string& msg) {
+    throw std::runtime_error(source + ": event " + std::to_string(index) + ": " + msg);
+}
+
+}  // namespace
+
+ScriptPlayer ScriptPlayer::FromFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(file.string() + ": cannot open script");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Json doc;
+    try {
+        doc = Json::parse(ss.str());
+    } catch (const Json::parse_error& e) {
+        throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
+    }
+    return FromJson(doc, file.string());
+}
+
+ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) {
+    ScriptPlayer p;
+    if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
+        throw std::runtime_error(source + ": a script is {\"events\": [...]}");
+    static const std::set<std::string> keys = {"t", "axis", "value", "for", "press", "hold", "key", "tap", "pointer", "down"};
+    const Json& events = doc["events"];
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Json& e = events[i];
+        if (!e.is_object()) Fail(source, i, "an event is an object");
+        for (auto& [k, _] : e.items())
+            if (!keys.count(k)) Fail(source, i, "unknown key '" + k + "'");
+        if (!e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0) Fail(source, i, "needs a time \"t\" >= 0");
+        double t = e["t"].get<double>();
+        std::optional<double> span;
+        if (e.contains("for")) {
+            if (!e["for"].is_number() || e["for"].get<double>() < 0) Fail(source, i, "\"for\" is a duration >= 0");
+            span = e["for"].get<double>();
+        }
+        int kinds = e.contains("axis") + e.contains("press") + e.contains("hold") + e.contains("key") + e.contains("tap") + e.contains("pointer");
+        if (kinds != 1) Fail(source, i, "needs exactly one of axis, press, hold, key, tap, pointer");
+        Action a{t, Kind::Axis, "", 0, 0, false, 0, 0, false};
+        if (e.contains("axis")) {
+            if (!e["axis"].is_string() || !e.contains("value") || !e["value"].is_number()) Fail(source, i, "axis needs a name and a number \"value\"");
+            a.kind = Kind::Axis;
+            a.name = e["axis"].get<std::string>();
+            a.value = e["value"].get<float>();
+            p.actions_.push_back(a);
+            if (span) {
+                Action off = a;
+                off.t = t + *span;
+                off.value = 0;
+                p.actions_.push_back(off);
+            }
+        } else if (e.contains("press") || e.contains("hold")) {
+            const Json& n = e.contains("press") ? e["press"] : e["hold"];
+            if (!n.is_string()) Fail(source, i, "a button is named by a string");
+            a.kind = Kind::Button;
+            a.name = n.get<std::string>();
+            a.down = true;
+            if (e.contains("hold")) {
+                if (!span) Fail(source, i, "hold needs \"for\"");
+                p.actions_.push_back(a);
+                Action up = a;
+                up.t = t + *span;
+                up.down = false;
+                p.actions_.push_back(up);
+            } else {
+                a.releaseNextFrame = true;
+                p.actions_.push_back(a);
+            }
+        } else if (e.contains("key")) {
+            if (!e["key"].is_number_integer() || e["key"].get<int>() < 0 || e["key"].get<int>() > 511) Fail(source, i, "a key is a key code 0..511");
+            a.kind = Kind::Key;
+            a.code = e["key"].get<int>();
+            a.down = true;
+            if (span) {
+                p.actions_.push_back(a);
+                Action up = a;
+                up.t = t + *span;
+                up.down = false;
+                p.actions_.push_back(up);
+            } else {
+                a.releaseNextFrame = true;
+                p.actions_.push_back(a);
+            }
+        } else if (e.contains("tap")) {
+            if (!e["tap"].is_string()) Fail(source, i, "tap names a control");
+            a.kind = Kind::Tap;
+            a.name = e["tap"].get<std::string>();
+            p.actions_.push_back(a);
+        } else {
+            const Json& pos = e["pointer"];
+            if (!pos.is_array() || pos.size() != 2 || !pos[0].is_number() || !pos[1].is_number()) Fail(source, i, "pointer is [x, y]");
+            a.kind = Kind::Pointer;
+            a.x = pos[0].get<float>();
+            a.y = pos[1].get<float>();
+            a.down = e.value("down", true);
+            p.actions_.push_back(a);
+        }
+    }
+    std::stable_sort(p.actions_.begin(), p.actions_.end(), [](const Action& x, const Action& y) { return x.t < y.t; });
+    for (auto& a : p.actions_) p.duration_ = std::max(p.duration_, a.t);
+    return p;
+}
+
+void ScriptPlayer::Run(const Action& a) {
+    auto& input = engine::Runtime::Current().Get<engine::InputSystem>();
+    switch (a.kind) {
+        case Kind::Axis: input.SetAxisRaw(a.name, a.value); break;
+        case Kind::Button: input.SetButton(a.name, a.down); break;
+        case Kind::Key: input.SetKey(a.code, a.down); break;
+        case Kind::Pointer: input.SetPointer({a.x, a.y}, a.down); break;
+        case Kind::Tap: {
+            engine::GameObject* go = engine::FindGameObject(a.name);
+            if (!go) {
+                engine::Runtime::Current().GetLog().Write(engine::LogLevel::Warning, "script: no active control named '" + a.name + "' to tap");
+                return;
+            }
+            engine::PointerEventData data;
+            for (auto* b : go->GetComponents<engine::Behaviour>()) b->OnPointerDown(data);
+            for (auto* b : go->GetComponents<engine::Behaviour>()) b->OnPointerUp(data);
+            for (auto* b : go->GetComponents<engine::Behaviour>())
+                if (b->IsActiveAndEnabled()) b->OnPointerClick(data);
+            break;
+        }
+    }
+}
+
+void ScriptPlayer::Apply(double now) {
+    for (auto& r : releases_) Run(r);
+    releases_.clear();
+    while (next_ < actions_.size() && actions_[next_].t <= now + 1e-9) {
+        const Action& a = actions_[next_++];
+        Run(a);
+        if (a.releaseNextFrame) {
+            Action up = a;
+            up.down = false;
+            releases_.push_back(up);
+        }
+    }
+}

@@ -1,0 +1,38 @@
+// Replays a timed input script (docs/cli.md) onto the input seam of the headless host.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+class ScriptPlayer {
+public:
+    // Throws std::runtime_error naming the entry that is wrong.
+    static ScriptPlayer FromFile(const std::filesystem::path& file);
+    static ScriptPlayer FromJson(const nlohmann::json& doc, const std::string& source = "<script>");
+
+    // Applies everything due at `now` (seconds since the run began); call before each frame.
+    void Apply(double now);
+    double Duration() const { return duration_; }
+    bool Finished() const { return next_ >= actions_.size() && releases_.empty(); }
+
+private:
+    enum class Kind { Axis, Button, Key, Tap, Pointer };
+    struct Action {
+        double t;
+        Kind kind;
+        std::string name;
+        int code = 0;
+        float value = 0;
+        bool down = false;
+        float x = 0, y = 0;
+        bool releaseNextFrame = false;
+    };
+    void Run(const Action& a);
+    std::vector<Action> actions_;
+    std::vector<Action> releases_;
+    std::size_t next_ = 0;
+    double duration_ = 0;
+};

@@ -1,0 +1,46 @@
+#include "engine/services/Application.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/RecordingUrlOpener.h"
+
+namespace engine {
+
+PlatformService::PlatformService() : urlOpener(std::make_unique<RecordingUrlOpener>()) {}
+
+PlatformService::PlatformService(std::filesystem::path dir, std::unique_ptr<UrlOpener> opener, bool isHeadless)
+    : dataDir(std::move(dir)), urlOpener(std::move(opener)), headless(isHeadless) {}
+
+namespace {
+PlatformService& P() {
+    auto& rt = Runtime::Current();
+    if (auto* p = rt.Find<PlatformService>()) return *p;
+    auto& p = rt.Get<PlatformService>();
+    p.dataDir = rt.Options().dataDir;
+    return p;
+}
+
+// Query strings can carry identifiers; the trace keeps scheme, host and path only.
+std::string WithoutQuery(const std::string& url) {
+    auto q = url.find_first_of("?#");
+    return q == std::string::npos ? url : url.substr(0, q);
+}
+}  // namespace
+
+std::string Application::persistentDataPath() { return P().dataDir.string(); }
+
+bool Application::OpenURL(const std::string& url) {
+    bool ok = P().urlOpener && P().urlOpener->Open(url);
+    Runtime::Current().GetTrace().Write("url_open", {{"url", WithoutQuery(url)}, {"opened", ok}});
+    return ok;
+}
+
+void Application::Quit() { Runtime::Current().Quit(); }
+NetworkReachability Application::internetReachability() { return P().device.networkReachability(); }
+bool Application::isHeadless() { return P().headless; }
+int SystemInfo::systemMemorySize() { return P().device.SystemMemoryMB(); }
+int Screen::width() { return P().device.screenWidth(); }
+int Screen::height() { return P().device.screenHeight(); }
+float Screen::dpi() { return P().device.dpi(); }
+ScreenOrientation Screen::orientation() { return P().device.orientation(); }
+
+}  // namespace engine

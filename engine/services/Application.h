@@ -1,0 +1,48 @@
+// Static facades for what the game asks of the device and the app: the data folder, opening a
+// URL, memory, the screen, network reachability and quitting.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Service.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/platform/UrlOpener.h"
+
+namespace engine {
+
+class PlatformService : public Service {
+public:
+    PlatformService();
+    PlatformService(std::filesystem::path dataDir, std::unique_ptr<UrlOpener> opener, bool headless);
+    DeviceInfo device;
+    std::filesystem::path dataDir;
+    std::unique_ptr<UrlOpener> urlOpener;
+    bool headless = true;
+};
+
+class Application {
+public:
+    static std::string persistentDataPath();
+    // Opened with the system's handler (never through a shell); every request is traced.
+    static bool OpenURL(const std::string& url);
+    static void Quit();
+    static NetworkReachability internetReachability();
+    static bool isHeadless();
+};
+
+class SystemInfo {
+public:
+    static int systemMemorySize();
+};
+
+class Screen {
+public:
+    static int width();
+    static int height();
+    static float dpi();
+    static ScreenOrientation orientation();
+};
+
+}  // namespace engine
