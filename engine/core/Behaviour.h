@@ -15,6 +15,11 @@ namespace engine {
 class Collider;
 struct ControllerColliderHit;
 
+namespace detail {
+// Set by the empty default per-frame callbacks; the frame loop reads it right after each call.
+inline bool g_defaultCallbackRan = false;
+}  // namespace detail
+
 class Behaviour : public Component {
 public:
     ~Behaviour() override;
@@ -26,9 +31,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The frame loop stops calling a per-frame callback that was not overridden once the empty
+    // default has run (an override must not call these base versions).
+    virtual void Update() { detail::g_defaultCallbackRan = true; }
+    virtual void LateUpdate() { detail::g_defaultCallbackRan = true; }
+    virtual void FixedUpdate() { detail::g_defaultCallbackRan = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -57,12 +64,15 @@ public:
     bool IsInvoking(const std::string& name) const;
 
     // Frame-loop bookkeeping; not for game code.
+    enum Phase { kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2, kPhaseCount = 3 };
     struct LoopState {
         bool awoken = false;
         bool started = false;
         bool startQueued = false;
         bool enableDelivered = false;
         int liveSlot = -1;
+        int phaseSlot[kPhaseCount] = {-1, -1, -1};
+        bool skip[kPhaseCount] = {false, false, false};
     };
     LoopState& Loop() { return loop_; }
 

@@ -72,10 +72,21 @@ void Runtime::OnBehaviourEnabled(Behaviour& b) {
     if (loop.liveSlot < 0) {
         loop.liveSlot = static_cast<int>(live_.size());
         live_.push_back(&b);
+        if (loop.started) AddToPhases(b);
     }
     if (!loop.started && !loop.startQueued) {
         loop.startQueued = true;
         startQueue_.emplace_back(&b);
+    }
+}
+
+// A behaviour joins the per-frame lists once it has started, so the passes need no check for it.
+void Runtime::AddToPhases(Behaviour& b) {
+    auto& loop = b.Loop();
+    for (int p = 0; p < Behaviour::kPhaseCount; ++p) {
+        if (loop.skip[p] || loop.phaseSlot[p] >= 0) continue;
+        loop.phaseSlot[p] = static_cast<int>(phases_[p].size());
+        phases_[p].push_back(&b);
     }
 }
 
@@ -85,6 +96,11 @@ void Runtime::OnBehaviourDisabled(Behaviour& b) {
         live_[static_cast<std::size_t>(loop.liveSlot)] = nullptr;
         loop.liveSlot = -1;
         liveHoles_ = true;
+    }
+    for (int p = 0; p < Behaviour::kPhaseCount; ++p) {
+        if (loop.phaseSlot[p] < 0) continue;
+        phases_[p][static_cast<std::size_t>(loop.phaseSlot[p])] = nullptr;
+        loop.phaseSlot[p] = -1;
     }
 }
 
@@ -97,6 +113,17 @@ void Runtime::CompactLive() {
         ++w;
     }
     live_.resize(w);
+    for (int p = 0; p < Behaviour::kPhaseCount; ++p) {
+        auto& list = phases_[p];
+        std::size_t n = 0;
+        for (std::size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[n] = list[r];
+            list[n]->Loop().phaseSlot[p] = static_cast<int>(n);
+            ++n;
+        }
+        list.resize(n);
+    }
     liveHoles_ = false;
 }
 
@@ -108,11 +135,37 @@ std::vector<Behaviour*> Runtime::LiveBehaviours() const {
 }
 
 template <class F>
-void Runtime::ForEachLive(F&& f) {
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = live_[i];
-        if (b && b->Loop().started) f(*b);
+void Runtime::RunPhase(int phase, const char* what, F&& call) {
+    auto& list = phases_[phase];
+    const std::size_t count = list.size();
+    std::size_t i = 0;
+    // One try block around the whole pass keeps the per-call path bare; after an exception the
+    // pass goes on with the next behaviour.
+    while (i < count) {
+        Behaviour* current = nullptr;
+        try {
+            for (; i < count; ++i) {
+                Behaviour* b = list[i];
+                if (!b) continue;
+                current = b;
+                detail::g_defaultCallbackRan = false;
+                call(*b);
+                // The empty default ran: this behaviour does not need the callback.
+                if (detail::g_defaultCallbackRan && list[i] == b) [[unlikely]] {
+                    detail::g_defaultCallbackRan = false;
+                    b->Loop().skip[phase] = true;
+                    list[i] = nullptr;
+                    b->Loop().phaseSlot[phase] = -1;
+                    liveHoles_ = true;
+                }
+            }
+        } catch (const std::exception& e) {
+            if (current && current->IsAlive())
+                Debug::LogError(std::string(what) + " of " + current->TypeName() + " on '" + current->Name() + "' failed: " + e.what());
+            else
+                Debug::LogError(std::string(what) + " failed: " + e.what());
+            ++i;
+        }
     }
 }
 
@@ -122,7 +175,7 @@ void Runtime::RunFixedSteps() {
     const double step = clock_.fixedDeltaTime;
     while (clock_.fixedAccumulator + 1e-9 >= step && steps < 32) {
         clock_.inFixedStep = true;
-        ForEachLive([](Behaviour& b) { Guarded(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+        RunPhase(Behaviour::kFixedUpdate, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
         for (auto* s : order_) s->OnFixedStep(clock_.fixedDeltaTime);
         clock_.inFixedStep = false;
         clock_.fixedTime += step;
@@ -142,6 +195,7 @@ void Runtime::RunStarts() {
         if (b->Loop().started || !b->IsActiveAndEnabled()) continue;
         b->Loop().started = true;
         Guarded(*b, "Start", [&] { b->Start(); });
+        if (b->IsActiveAndEnabled() && b->Loop().liveSlot >= 0) AddToPhases(*b);
     }
 }
 
@@ -160,12 +214,12 @@ void Runtime::Tick(double realDelta) {
     for (auto* s : order_) s->OnInput();
     RunFixedSteps();
     RunStarts();
-    ForEachLive([](Behaviour& b) { Guarded(b, "Update", [&] { b.Update(); }); });
+    RunPhase(Behaviour::kUpdate, "Update", [](Behaviour& b) { b.Update(); });
     for (auto* s : order_) s->OnPoll();
     sequences_->ResumeFrameWaits();
     invokes_->Run(clock_.time);
     for (auto* s : order_) s->OnTweens();
-    ForEachLive([](Behaviour& b) { Guarded(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+    RunPhase(Behaviour::kLateUpdate, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
     for (auto* s : order_) s->OnRender();
     sequences_->ResumeEndOfFrame();
     for (auto* s : order_) s->OnEndOfFrame();

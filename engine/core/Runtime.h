@@ -110,13 +110,14 @@ public:
     void OnBehaviourEnabled(Behaviour& b);
     void OnBehaviourDisabled(Behaviour& b);
     void QueueDestroy(Object& obj, float delay);
+    void AddToPhases(Behaviour& b);
     std::vector<Behaviour*> LiveBehaviours() const;
 
 private:
     void RunFixedSteps();
     void RunStarts();
     template <class F>
-    void ForEachLive(F&& f);
+    void RunPhase(int phase, const char* what, F&& call);
     void ProcessDestroyQueue();
     void CompactLive();
 
@@ -130,7 +131,9 @@ private:
     std::unique_ptr<InvokeScheduler> invokes_;
     std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
     std::vector<Service*> order_;
+    // Every enabled behaviour of an active object, and per callback those that override it.
     std::vector<Behaviour*> live_;
+    std::vector<Behaviour*> phases_[3];
     bool liveHoles_ = false;
     std::vector<Ref<Behaviour>> startQueue_;
     struct PendingDestroy {
