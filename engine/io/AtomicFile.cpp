@@ -1,0 +1,164 @@
+#include "engine/io/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::filesystem::path& path, int errorNumber) {
+    throw AtomicFileError(what + " " + path.string() + ": " + std::strerror(errorNumber), errorNumber);
+}
+
+// Closes the descriptor and removes the temporary file unless the write got as far as the rename.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::filesystem::path& target) {
+        std::string pattern = target.string() + ".tmp-XXXXXX";
+        name_.assign(pattern.begin(), pattern.end());
+        name_.push_back('\0');
+        fd_ = ::mkstemp(name_.data());
+        if (fd_ < 0) {
+            Fail("cannot create a temporary file for", target, errno);
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+        if (!renamed_) {
+            ::unlink(name_.data());
+        }
+    }
+
+    int fd() const { return fd_; }
+    const char* name() const { return name_.data(); }
+
+    // close() can report a delayed write error (NFS, quota), so it is checked, not left to the destructor.
+    int Close() {
+        int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+    void MarkRenamed() { renamed_ = true; }
+
+private:
+    std::vector<char> name_;
+    int fd_ = -1;
+    bool renamed_ = false;
+};
+
+void WriteAll(int fd, const std::uint8_t* data, std::size_t size, const std::filesystem::path& path) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail("cannot write", path, errno);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path& path) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail("replaced but cannot open its folder to flush it for", path, errno);
+    }
+    int result = ::fsync(fd);
+    int syncError = errno;
+    ::close(fd);
+    // Some file systems cannot flush a folder at all; the rename is then as durable as it gets.
+    if (result != 0 && syncError != EINVAL && syncError != EROFS) {
+        Fail("replaced but cannot flush the folder of", path, syncError);
+    }
+}
+
+} // namespace
+
+void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    if (path.empty() || !path.has_filename()) {
+        throw AtomicFileError("cannot write a file without a name: '" + path.string() + "'", EINVAL);
+    }
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+
+    TemporaryFile temporary(path);
+    mode_t mode = 0644;
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+        mode = existing.st_mode & 07777;
+    }
+    if (::fchmod(temporary.fd(), mode) != 0) {
+        Fail("cannot set permissions of the temporary file for", path, errno);
+    }
+    WriteAll(temporary.fd(), bytes.data(), bytes.size(), path);
+    if (::fsync(temporary.fd()) != 0) {
+        Fail("cannot flush to disk", path, errno);
+    }
+    if (temporary.Close() != 0) {
+        Fail("cannot close the temporary file for", path, errno);
+    }
+    if (::rename(temporary.name(), path.c_str()) != 0) {
+        Fail("cannot replace", path, errno);
+    }
+    temporary.MarkRenamed();
+    SyncFolder(folder, path);
+}
+
+void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes) {
+    Write(path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::vector<std::uint8_t> AtomicFile::Read(const std::filesystem::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        Fail("cannot open", path, errno);
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        Fail("cannot read", path, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        Fail("cannot read", path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail("cannot read", path, errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    return bytes;
+}
+
+std::string AtomicFile::ReadText(const std::filesystem::path& path) {
+    std::vector<std::uint8_t> bytes = Read(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace engine

@@ -1,0 +1,40 @@
+// Whole-file reads and crash-safe whole-file writes: a reader sees either the old content or the
+// new one, never a mix, even when the program or the machine stops in the middle of a write.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class AtomicFileError : public std::runtime_error {
+public:
+    AtomicFileError(const std::string& message, int errorNumber)
+        : std::runtime_error(message), errorNumber_(errorNumber) {}
+
+    // errno of the failed call (ENOENT for a missing file on Read), 0 when none applies.
+    int errorNumber() const { return errorNumber_; }
+
+private:
+    int errorNumber_;
+};
+
+class AtomicFile {
+public:
+    // Writes to a temporary file beside path, flushes it to disk, renames it over path and flushes
+    // the folder. On failure path keeps its old content, the temporary file is removed and
+    // AtomicFileError is thrown. A replaced file keeps its permission bits; a new one gets 0644.
+    static void Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+    static void Write(const std::filesystem::path& path, std::string_view bytes);
+
+    // Throws AtomicFileError (errorNumber() == ENOENT when the file does not exist).
+    static std::vector<std::uint8_t> Read(const std::filesystem::path& path);
+    static std::string ReadText(const std::filesystem::path& path);
+};
+
+} // namespace engine

@@ -1,0 +1,50 @@
+// The preference store of a normal run: one SQLite file in the data folder, one row per key, every
+// change committed before the call returns, reads served from memory.
+#pragma once
+
+#include "engine/prefs/PreferenceStore.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class SqlitePreferenceStore : public PreferenceStore {
+public:
+    using ErrorHandler = std::function<void(const std::string& message)>;
+
+    // Opens or creates file and loads every value. A file that cannot be opened, is not a
+    // preference database, or fails later is reported once through onError; the store then keeps
+    // working in memory with the values it had, and leaves the file as it is.
+    SqlitePreferenceStore(std::filesystem::path file, ErrorHandler onError);
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    int GetInt(const std::string& key, int defaultValue = 0) const override;
+    void SetInt(const std::string& key, int value) override;
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    void DeleteAll() override;
+    std::map<std::string, int> All() const override;
+
+    const std::filesystem::path& file() const { return file_; }
+    // False once the file has failed and the store lives in memory only.
+    bool isPersistent() const { return connection_ != nullptr; }
+
+private:
+    struct Connection;
+
+    void Open();
+    void Load();
+    void Report(const std::string& problem);
+    void FallBackToMemory(const std::string& problem);
+
+    std::filesystem::path file_;
+    ErrorHandler onError_;
+    std::map<std::string, int> values_;
+    std::unique_ptr<Connection> connection_;
+};
+
+} // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/io/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    AtomicFileTest() {
+        std::string pattern = (fs::temp_directory_path() / "tallowby-atomicfile-XXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data());
+    }
+    ~AtomicFileTest() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    // Everything in the folder except the names given, so a stray temporary file shows up.
+    std::vector<std::string> Leftovers(std::initializer_list<std::string> expected) const {
+        std::vector<std::string> others;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            std::string name = entry.path().filename().string();
+            if (std::find(expected.begin(), expected.end(), name) == expected.end()) {
+                others.push_back(name);
+            }
+        }
+        return others;
+    }
+
+    fs::path folder_;
+};
+
+using AtomicFile = AtomicFileTest;
+
+TEST_F(AtomicFile, WritesNewFileAndReadsItBack) {
+    fs::path file = folder_ / "save.dat";
+    const std::string content("binary\0with\xff bytes", 18);
+    engine::AtomicFile::Write(file, content);
+    EXPECT_EQ(engine::AtomicFile::ReadText(file), content);
+    std::vector<std::uint8_t> bytes = engine::AtomicFile::Read(file);
+    EXPECT_EQ(bytes.size(), content.size());
+    EXPECT_EQ((fs::status(file).permissions() & fs::perms::all),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_TRUE(Leftovers({"save.dat"}).empty());
+}
+
+TEST_F(AtomicFile, ReplacesContentAndKeepsPermissions) {
+    fs::path file = folder_ / "save.dat";
+    engine::AtomicFile::Write(file, std::string(10000, 'a'));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    engine::AtomicFile::Write(file, std::string_view("short"));
+    EXPECT_EQ(engine::AtomicFile::ReadText(file), "short");
+    EXPECT_EQ((fs::status(file).permissions() & fs::perms::all), fs::perms::owner_read | fs::perms::owner_write);
+    engine::AtomicFile::Write(file, std::string_view(""));
+    EXPECT_EQ(engine::AtomicFile::ReadText(file), "");
+    EXPECT_TRUE(Leftovers({"save.dat"}).empty());
+}
+
+TEST_F(AtomicFile, FailsWhenParentIsARegularFile) {
+    fs::path notAFolder = folder_ / "plain";
+    std::ofstream(notAFolder) << "keep";
+    try {
+        engine::AtomicFile::Write(notAFolder / "save.dat", std::string_view("new"));
+        FAIL() << "write under a regular file succeeded";
+    } catch (const engine::AtomicFileError& error) {
+        EXPECT_EQ(error.errorNumber(), ENOTDIR);
+        EXPECT_NE(std::string(error.what()).find("save.dat"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(engine::AtomicFile::ReadText(notAFolder), "keep");
+    EXPECT_TRUE(Leftovers({"plain"}).empty());
+}
+
+TEST_F(AtomicFile, FailedRenameLeavesTargetAndNoTemporaryFile) {
+    fs::path target = folder_ / "save.dat";
+    fs::create_directory(target);
+    std::ofstream(target / "inside") << "keep";
+    EXPECT_THROW(engine::AtomicFile::Write(target, std::string_view("new")), engine::AtomicFileError);
+    EXPECT_EQ(engine::AtomicFile::ReadText(target / "inside"), "keep");
+    EXPECT_TRUE(Leftovers({"save.dat"}).empty());
+}
+
+// A file size limit makes write() fail half way, like a full disk would.
+TEST_F(AtomicFile, FailedWriteLeavesOldContentAndNoTemporaryFile) {
+    fs::path file = folder_ / "save.dat";
+    engine::AtomicFile::Write(file, std::string_view("old content"));
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    int errorNumber = 0;
+    try {
+        engine::AtomicFile::Write(file, std::string(64 * 1024, 'n'));
+    } catch (const engine::AtomicFileError& error) {
+        errorNumber = error.errorNumber();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(errorNumber, EFBIG);
+    EXPECT_EQ(engine::AtomicFile::ReadText(file), "old content");
+    EXPECT_TRUE(Leftovers({"save.dat"}).empty());
+}
+
+TEST_F(AtomicFile, RejectsPathWithoutName) {
+    EXPECT_THROW(engine::AtomicFile::Write("", std::string_view("x")), engine::AtomicFileError);
+    EXPECT_THROW(engine::AtomicFile::Write(folder_ / "", std::string_view("x")), engine::AtomicFileError);
+}
+
+TEST_F(AtomicFile, ReadReportsMissingFileAndFolder) {
+    try {
+        engine::AtomicFile::Read(folder_ / "missing");
+        FAIL() << "read of a missing file succeeded";
+    } catch (const engine::AtomicFileError& error) {
+        EXPECT_EQ(error.errorNumber(), ENOENT);
+    }
+    try {
+        engine::AtomicFile::Read(folder_);
+        FAIL() << "read of a folder succeeded";
+    } catch (const engine::AtomicFileError& error) {
+        EXPECT_EQ(error.errorNumber(), EISDIR);
+    }
+}
+
+} // namespace

@@ -1,0 +1,243 @@
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SqlitePreferenceStoreTest : public ::testing::Test {
+protected:
+    SqlitePreferenceStoreTest() {
+        std::string pattern = (fs::temp_directory_path() / "tallowby-sqliteprefs-XXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data());
+        file_ = folder_ / "prefs.db";
+    }
+    ~SqlitePreferenceStoreTest() override {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    std::unique_ptr<engine::SqlitePreferenceStore> Open() { return Open(file_); }
+    std::unique_ptr<engine::SqlitePreferenceStore> Open(const fs::path& file) {
+        return std::make_unique<engine::SqlitePreferenceStore>(
+            file, [this](const std::string& message) { errors_.push_back(message); });
+    }
+
+    // Builds a database with plain SQL, as another program (or an older build) would leave it.
+    void MakeDatabase(const std::string& sql) {
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &database), SQLITE_OK);
+        char* message = nullptr;
+        int code = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message);
+        std::string detail = message != nullptr ? message : "";
+        sqlite3_free(message);
+        sqlite3_close(database);
+        ASSERT_EQ(code, SQLITE_OK) << detail;
+    }
+
+    std::string Bytes(const fs::path& file) const {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    fs::path folder_;
+    fs::path file_;
+    std::vector<std::string> errors_;
+};
+
+using SqlitePreferenceStore = SqlitePreferenceStoreTest;
+
+TEST_F(SqlitePreferenceStore, KeepsValuesAcrossReopen) {
+    {
+        auto store = Open();
+        store->SetInt("Coins", 250);
+        store->SetInt("Level", 3);
+        store->SetInt("Gone", 1);
+        store->DeleteKey("Gone");
+        EXPECT_TRUE(store->isPersistent());
+    }
+    auto reopened = Open();
+    EXPECT_EQ(reopened->All(), (std::map<std::string, int>{{"Coins", 250}, {"Level", 3}}));
+    EXPECT_TRUE(errors_.empty());
+}
+
+// A second connection sees each write while the first store is still open: nothing waits for a
+// flush at shutdown, so a crash right after SetInt keeps the value.
+TEST_F(SqlitePreferenceStore, CommitsEveryWriteAtOnce) {
+    auto store = Open();
+    store->SetInt("Coins", 10);
+    EXPECT_EQ(Open()->GetInt("Coins"), 10);
+    store->SetInt("Coins", 11);
+    EXPECT_EQ(Open()->GetInt("Coins"), 11);
+    store->DeleteAll();
+    EXPECT_FALSE(Open()->HasKey("Coins"));
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SqlitePreferenceStore, KeysAreDataNotSql) {
+    const std::string key = "x'); DROP TABLE prefs; --";
+    {
+        auto store = Open();
+        store->SetInt(key, 1);
+        store->SetInt("other", 2);
+        store->DeleteKey("' OR 1=1 --");
+    }
+    auto reopened = Open();
+    EXPECT_EQ(reopened->All(), (std::map<std::string, int>{{key, 1}, {"other", 2}}));
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SqlitePreferenceStore, EmptyExistingFileIsANewStore) {
+    std::ofstream(file_).close();
+    Open()->SetInt("a", 1);
+    EXPECT_EQ(Open()->GetInt("a"), 1);
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(SqlitePreferenceStore, UnopenableFileFallsBackToMemory) {
+    fs::path file = folder_ / "no such folder" / "prefs.db";
+    auto store = Open(file);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(file.string()), std::string::npos) << errors_[0];
+    EXPECT_FALSE(store->isPersistent());
+    store->SetInt("a", 5);
+    store->DeleteKey("b");
+    store->DeleteAll();
+    store->SetInt("a", 6);
+    EXPECT_EQ(store->GetInt("a"), 6);
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_FALSE(fs::exists(file.parent_path()));
+}
+
+struct BrokenFile {
+    const char* name;
+    const char* sql;      // run through SQLite when set
+    const char* content;  // written as raw bytes otherwise
+    const char* expectedInMessage;
+};
+
+// Each broken file is reported once, the game keeps its values in memory, and the file stays
+// exactly as it was so that nothing the player had is lost by opening it.
+TEST_F(SqlitePreferenceStore, BrokenFileIsReportedOnceAndLeftAsItIs) {
+    const BrokenFile cases[] = {
+        {"text file", nullptr, "these are not the preferences you are looking for\n", "not a database"},
+        {"truncated header", nullptr, "SQLite format 3", "not a database"},
+        {"value column is text", "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT); INSERT INTO prefs VALUES ('a','1')",
+         nullptr, "unexpected columns"},
+        {"extra column", "CREATE TABLE prefs (key TEXT PRIMARY KEY, value INTEGER, note TEXT)", nullptr,
+         "unexpected columns"},
+        {"key not primary", "CREATE TABLE prefs (key TEXT, value INTEGER)", nullptr, "unexpected columns"},
+        {"another program's database", "CREATE TABLE scores (name TEXT, points INTEGER)", nullptr,
+         "without a prefs table"},
+    };
+    for (const BrokenFile& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file_);
+        errors_.clear();
+        if (c.sql != nullptr) {
+            MakeDatabase(c.sql);
+        } else {
+            std::ofstream(file_, std::ios::binary) << c.content;
+        }
+        const std::string before = Bytes(file_);
+        {
+            auto store = Open();
+            ASSERT_EQ(errors_.size(), 1u);
+            EXPECT_NE(errors_[0].find(c.expectedInMessage), std::string::npos) << errors_[0];
+            EXPECT_NE(errors_[0].find("in memory"), std::string::npos) << errors_[0];
+            EXPECT_FALSE(store->isPersistent());
+            store->SetInt("a", 2);
+            store->SetInt("b", 3);
+            store->DeleteKey("b");
+            EXPECT_EQ(store->All(), (std::map<std::string, int>{{"a", 2}}));
+        }
+        EXPECT_EQ(errors_.size(), 1u);
+        EXPECT_EQ(Bytes(file_), before);
+        EXPECT_TRUE(fs::exists(file_));
+        EXPECT_FALSE(fs::exists(fs::path(file_.string() + "-journal")));
+    }
+}
+
+TEST_F(SqlitePreferenceStore, FolderInPlaceOfFileIsReported) {
+    fs::create_directory(file_);
+    auto store = Open();
+    EXPECT_EQ(errors_.size(), 1u);
+    store->SetInt("a", 1);
+    EXPECT_EQ(store->GetInt("a"), 1);
+    EXPECT_TRUE(fs::is_directory(file_));
+}
+
+TEST_F(SqlitePreferenceStore, SkipsRowsThatAreNotIntegersAndKeepsThem) {
+    MakeDatabase(
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+        "INSERT INTO prefs VALUES ('good', 7), ('text', 'seven'), ('real', 7.5), ('huge', 4294967296),"
+        " ('blob', x'00'), (x'6b6579', 9)");
+    const std::string before = Bytes(file_);
+    auto store = Open();
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("5 row(s)"), std::string::npos) << errors_[0];
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->All(), (std::map<std::string, int>{{"good", 7}}));
+    EXPECT_EQ(Bytes(file_), before);
+
+    store->SetInt("text", 8);
+    EXPECT_EQ(Open()->GetInt("text"), 8);
+    EXPECT_EQ(errors_.size(), 2u);  // the second store reported the rows still left
+}
+
+// The journal cannot be created when a folder already has its name, which makes every later
+// write fail the way a disk that turned read-only does (permission bits do not stop root).
+TEST_F(SqlitePreferenceStore, FileThatFailsLaterIsReportedOnceAndMemoryGoesOn) {
+    auto store = Open();
+    store->SetInt("Coins", 1);
+    fs::create_directory(file_.string() + "-journal");
+
+    store->SetInt("Coins", 2);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("cannot be written"), std::string::npos) << errors_[0];
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_EQ(store->GetInt("Coins"), 2);
+
+    store->SetInt("Level", 4);
+    store->DeleteKey("Coins");
+    store->DeleteAll();
+    store->SetInt("Level", 5);
+    EXPECT_EQ(store->All(), (std::map<std::string, int>{{"Level", 5}}));
+    EXPECT_EQ(errors_.size(), 1u);
+
+    fs::remove(file_.string() + "-journal");
+    store.reset();
+    EXPECT_EQ(Open()->All(), (std::map<std::string, int>{{"Coins", 1}}));
+}
+
+TEST_F(SqlitePreferenceStore, FileOverwrittenWhileOpenIsReportedOnce) {
+    auto store = Open();
+    store->SetInt("Coins", 1);
+    {
+        std::fstream file(file_, std::ios::in | std::ios::out | std::ios::binary);
+        file.write("garbage garbage garbage garbage ", 32);
+    }
+    const std::string before = Bytes(file_);
+    store->SetInt("Coins", 2);
+    store->SetInt("Coins", 3);
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(store->GetInt("Coins"), 3);
+    store.reset();
+    EXPECT_EQ(Bytes(file_), before);
+}
+
+TEST_F(SqlitePreferenceStore, WorksWithoutErrorHandler) {
+    std::ofstream(file_) << "not a database";
+    engine::SqlitePreferenceStore store(file_, nullptr);
+    store.SetInt("a", 1);
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_FALSE(store.isPersistent());
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/Behaviour.h"
+#include "engine/services/Application.h"
+#include "engine/services/Platform.h"
+#include "engine/services/PlayerPrefs.h"
+#include "engine/services/Web.h"
+#include "tests/common/LoopbackHttpServer.h"
+#include "tests/common/World.h"
+
+namespace engine::testing {
+namespace {
+
+TEST(PlayerPrefs, PersistAcrossRuntimesAndAreTraced) {
+    World world;
+    InstallPlatform(world.runtime(), {world.DataDir(), true});
+    EXPECT_EQ(PlayerPrefs::GetInt("Activity"), 0);
+    PlayerPrefs::SetInt("Activity", 3);
+    PlayerPrefs::SetInt("UnlockedLevel", 2);
+    auto writes = world.runtime().GetTrace().OfKind("pref");
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0]["key"], "Activity");
+    world.Restart();
+    InstallPlatform(world.runtime(), {world.DataDir(), true});
+    EXPECT_EQ(PlayerPrefs::GetInt("Activity"), 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("Missing"), 0);
+}
+
+TEST(PlayerPrefs, CorruptStoreIsReportedOnceAndGameGoesOnInMemory) {
+    World world;
+    {
+        std::ofstream f(world.DataDir() / "prefs.db", std::ios::binary);
+        f << std::string(4096, '\x5a');
+    }
+    InstallPlatform(world.runtime(), {world.DataDir(), true});
+    PlayerPrefs::SetInt("Show_Ads", 1);
+    PlayerPrefs::SetInt("Show_Ads", 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("Show_Ads"), 2);
+    int errors = 0;
+    for (auto& e : world.runtime().GetLog().Entries())
+        if (e.level == LogLevel::Error && e.message.rfind("preferences:", 0) == 0) ++errors;
+    EXPECT_EQ(errors, 1);
+    // The broken file is left as it was.
+    EXPECT_EQ(std::filesystem::file_size(world.DataDir() / "prefs.db"), 4096u);
+}
+
+class Fetcher : public Behaviour {
+public:
+    std::shared_ptr<WebRequest> request;
+    bool done = false;
+    Sequence Fetch(std::string url) {
+        request = Web::Get(url);
+        co_await Await(request);
+        done = true;
+    }
+};
+
+TEST(Web, SequenceAwaitsRequestCompletedByFrameLoopAndTraceDropsQuery) {
+    LoopbackHttpServer server;
+    server.Route("/config", 200, "{\"ok\":true}");
+    World world;
+    auto& f = world.Add<Fetcher>("fetcher");
+    f.StartSequence(f.Fetch(server.Url("/config?key=secret")));
+    for (int i = 0; i < 600 && !f.done; ++i) world.Step();
+    ASSERT_TRUE(f.done);
+    EXPECT_EQ(f.request->result(), WebResult::Success);
+    EXPECT_EQ(f.request->text(), "{\"ok\":true}");
+    auto traced = world.runtime().GetTrace().OfKind("web");
+    ASSERT_EQ(traced.size(), 1u);
+    EXPECT_EQ(traced[0]["url"].get<std::string>().find("secret"), std::string::npos);
+    EXPECT_EQ(traced[0]["result"], "success");
+}
+
+TEST(Application, OpenUrlIsRecordedHeadlessAndTraced) {
+    World world;
+    InstallPlatform(world.runtime(), {world.DataDir(), true});
+    EXPECT_TRUE(Application::OpenURL("https://example.com/store/apps/details?id=x"));
+    EXPECT_EQ(world.runtime().GetTrace().OfKind("url_open").size(), 1u);
+    EXPECT_GT(SystemInfo::systemMemorySize(), 0);
+    EXPECT_EQ(Application::persistentDataPath(), world.DataDir().string());
+}
+
+}  // namespace
+}  // namespace engine::testing
