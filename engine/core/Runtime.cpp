@@ -169,6 +169,12 @@ void Runtime::RunPhase(int phase, const char* what, F&& call) {
     }
 }
 
+// By index: a hook may install another service (created on first use), which appends to the list.
+template <class F>
+void Runtime::ForEachService(F&& f) {
+    for (std::size_t i = 0; i < order_.size(); ++i) f(*order_[i]);
+}
+
 void Runtime::RunFixedSteps() {
     clock_.fixedAccumulator += clock_.deltaTime;
     int steps = 0;
@@ -176,7 +182,7 @@ void Runtime::RunFixedSteps() {
     while (clock_.fixedAccumulator + 1e-9 >= step && steps < 32) {
         clock_.inFixedStep = true;
         RunPhase(Behaviour::kFixedUpdate, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
-        for (auto* s : order_) s->OnFixedStep(clock_.fixedDeltaTime);
+        ForEachService([&](Service& s) { s.OnFixedStep(clock_.fixedDeltaTime); });
         clock_.inFixedStep = false;
         clock_.fixedTime += step;
         clock_.fixedAccumulator -= step;
@@ -211,18 +217,18 @@ void Runtime::Tick(double realDelta) {
     clock_.unscaledTime += unscaled;
     clock_.realtime += realDelta;
 
-    for (auto* s : order_) s->OnInput();
+    ForEachService([&](Service& s) { s.OnInput(); });
     RunFixedSteps();
     RunStarts();
     RunPhase(Behaviour::kUpdate, "Update", [](Behaviour& b) { b.Update(); });
-    for (auto* s : order_) s->OnPoll();
+    ForEachService([&](Service& s) { s.OnPoll(); });
     sequences_->ResumeFrameWaits();
     invokes_->Run(clock_.time);
-    for (auto* s : order_) s->OnTweens();
+    ForEachService([&](Service& s) { s.OnTweens(); });
     RunPhase(Behaviour::kLateUpdate, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
-    for (auto* s : order_) s->OnRender();
+    ForEachService([&](Service& s) { s.OnRender(); });
     sequences_->ResumeEndOfFrame();
-    for (auto* s : order_) s->OnEndOfFrame();
+    ForEachService([&](Service& s) { s.OnEndOfFrame(); });
     ProcessDestroyQueue();
     scenes_->ProcessActivations();
     if (liveHoles_) CompactLive();

@@ -118,6 +118,8 @@ private:
     void RunStarts();
     template <class F>
     void RunPhase(int phase, const char* what, F&& call);
+    template <class F>
+    void ForEachService(F&& f);
     void ProcessDestroyQueue();
     void CompactLive();
 

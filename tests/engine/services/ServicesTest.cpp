@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Behaviour.h"
 #include "engine/services/Application.h"
@@ -64,7 +66,11 @@ TEST(Web, SequenceAwaitsRequestCompletedByFrameLoopAndTraceDropsQuery) {
     World world;
     auto& f = world.Add<Fetcher>("fetcher");
     f.StartSequence(f.Fetch(server.Url("/config?key=secret")));
-    for (int i = 0; i < 600 && !f.done; ++i) world.Step();
+    // The transfer runs in real time while the virtual clock steps: give it a moment per frame.
+    for (int i = 0; i < 5000 && !f.done; ++i) {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_TRUE(f.done);
     EXPECT_EQ(f.request->result(), WebResult::Success);
     EXPECT_EQ(f.request->text(), "{\"ok\":true}");
