@@ -1,0 +1,47 @@
+#include "engine/physics/PhysicsTypes.h"
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/ComponentRegistry.h"
+
+namespace engine {
+
+void RegisterPhysicsTypes() {
+    auto& r = ComponentRegistry::Global();
+    r.Register<Collider>("Collider").Field("isTrigger", &Collider::isTrigger);
+    r.Register<BoxCollider>("BoxCollider")
+        .Base<Collider>()
+        .Field("center", &BoxCollider::center)
+        .Field("size", &BoxCollider::size)
+        .Field("isTrigger", &Collider::isTrigger);
+    r.Register<SphereCollider>("SphereCollider")
+        .Base<Collider>()
+        .Field("center", &SphereCollider::center)
+        .Field("radius", &SphereCollider::radius)
+        .Field("isTrigger", &Collider::isTrigger);
+    r.Register<CapsuleCollider>("CapsuleCollider")
+        .Base<Collider>()
+        .Field("center", &CapsuleCollider::center)
+        .Field("radius", &CapsuleCollider::radius)
+        .Field("height", &CapsuleCollider::height)
+        .Field("direction", &CapsuleCollider::direction)
+        .Field("isTrigger", &Collider::isTrigger);
+    r.Register<CharacterController>("CharacterController")
+        .Base<Collider>()
+        .Field("radius", &CharacterController::radius)
+        .Field("height", &CharacterController::height)
+        .Field("center", &CharacterController::center)
+        .Field("stepOffset", &CharacterController::stepOffset)
+        .Field("slopeLimit", &CharacterController::slopeLimit)
+        .Field("skinWidth", &CharacterController::skinWidth);
+    r.Register<Rigidbody>("Rigidbody")
+        .Field("mass", &Rigidbody::mass)
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("useGravity", &Rigidbody::useGravity);
+}
+
+}  // namespace engine
