@@ -84,6 +84,11 @@ void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path
 
 } // namespace
 
+std::function<void(const std::filesystem::path&)>& AtomicFile::BeforeRenameHook() {
+    static std::function<void(const std::filesystem::path&)> hook;
+    return hook;
+}
+
 void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     if (path.empty() || !path.has_filename()) {
         throw AtomicFileError("cannot write a file without a name: '" + path.string() + "'", EINVAL);
@@ -109,6 +114,7 @@ void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
     if (temporary.Close() != 0) {
         Fail("cannot close the temporary file for", path, errno);
     }
+    if (auto& hook = BeforeRenameHook()) hook(temporary.name());
     if (::rename(temporary.name(), path.c_str()) != 0) {
         Fail("cannot replace", path, errno);
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,10 @@ public:
     // Throws AtomicFileError (errorNumber() == ENOENT when the file does not exist).
     static std::vector<std::uint8_t> Read(const std::filesystem::path& path);
     static std::string ReadText(const std::filesystem::path& path);
+
+    // Fault injection for crash tests: called with the flushed temporary file just before the
+    // rename. Empty in normal runs.
+    static std::function<void(const std::filesystem::path&)>& BeforeRenameHook();
 };
 
 } // namespace engine

@@ -1,0 +1,18 @@
+// Runs interop/NrbfPeer.cs (built by CMake into an assembly named "Assembly-CSharp") under Mono, so
+// tests can have the managed runtime's own formatter write and read save streams.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class MonoPeer {
+public:
+    // False, with the reason, when this build found no Mono; the interop tests then skip.
+    static bool Available(std::string& reason);
+
+    // Runs one peer process over the commands (each a list of arguments: "write SCENARIO FILE",
+    // "text SCENARIO FILE", "dump-to IN OUT", "rewrite IN OUT"). Throws std::runtime_error with the
+    // peer's output when it fails.
+    static void Batch(const std::vector<std::vector<std::string>>& commands, const std::filesystem::path& workDir);
+};
