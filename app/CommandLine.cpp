@@ -23,6 +23,7 @@ const char* CommandLine::Usage() {
            "options:\n"
            "  --headless          run without a window on a virtual clock\n"
            "  --scene NAME        scene to start in (default: build index 0)\n"
+           "  --add-scene NAME    also load NAME additively after the start scene (repeatable)\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of (virtual) real time\n"
            "  --dt D              frame step of the headless clock in seconds (default 1/60)\n"
@@ -73,6 +74,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (a == "--scene") {
             cl.scene = next(a);
+        } else if (a == "--add-scene") {
+            cl.addScenes.push_back(next(a));
         } else if (a == "--frames") {
             double v = ParseNumber(a, next(a));
             if (v < 0 || v != static_cast<long>(v)) throw std::invalid_argument("--frames needs a whole number");

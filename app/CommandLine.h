@@ -11,6 +11,7 @@ struct CommandLine {
     Command command = Command::Play;
     bool headless = false;
     std::string scene;
+    std::vector<std::string> addScenes;
     std::optional<long> frames;
     std::optional<double> seconds;
     double dt = 1.0 / 60.0;

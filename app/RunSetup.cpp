@@ -60,6 +60,7 @@ bool RunSetup::LoadStartScene(const CommandLine& cl, engine::Runtime& rt) {
     }
     try {
         sm.LoadSceneNow(scene);
+        for (auto& extra : cl.addScenes) sm.LoadSceneNow(extra, engine::LoadSceneMode::Additive);
     } catch (const engine::SceneError& e) {
         std::cerr << "tallowby: " << e.what() << "\n";
         return false;

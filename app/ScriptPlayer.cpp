@@ -123,7 +123,12 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
 void ScriptPlayer::Run(const Action& a) {
     auto& input = engine::Runtime::Current().Get<engine::InputSystem>();
     switch (a.kind) {
-        case Kind::Axis: input.SetAxisRaw(a.name, a.value); break;
+        case Kind::Axis: {
+            std::erase_if(heldAxes_, [&](auto& h) { return h.first == a.name; });
+            if (a.value != 0) heldAxes_.emplace_back(a.name, a.value);
+            input.SetAxisRaw(a.name, a.value);
+            break;
+        }
         case Kind::Button: input.SetButton(a.name, a.down); break;
         case Kind::Key: input.SetKey(a.code, a.down); break;
         case Kind::Pointer: input.SetPointer({a.x, a.y}, a.down); break;
@@ -146,6 +151,8 @@ void ScriptPlayer::Run(const Action& a) {
 void ScriptPlayer::Apply(double now) {
     for (auto& r : releases_) Run(r);
     releases_.clear();
+    auto& input = engine::Runtime::Current().Get<engine::InputSystem>();
+    for (auto& [name, value] : heldAxes_) input.SetAxisRaw(name, value);
     while (next_ < actions_.size() && actions_[next_].t <= now + 1e-9) {
         const Action& a = actions_[next_++];
         Run(a);

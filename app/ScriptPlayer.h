@@ -33,6 +33,9 @@ private:
     void Run(const Action& a);
     std::vector<Action> actions_;
     std::vector<Action> releases_;
+    // Axes with a value other than 0, re-applied every frame: movement axes such as "Mouse X"
+    // count per frame and would otherwise move for one frame only.
+    std::vector<std::pair<std::string, float>> heldAxes_;
     std::size_t next_ = 0;
     double duration_ = 0;
 };

@@ -2,7 +2,14 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/input/InputTypes.h"
+#include "engine/nav/NavigationSystem.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "gameplay/GameplayTypes.h"
+#include "persistence/PersistenceTypes.h"
+#include "player/PlayerTypes.h"
 #include "engine/scene/ComponentRegistry.h"
 
 void RegisterAllTypes() {
@@ -10,4 +17,11 @@ void RegisterAllTypes() {
     engine::RegisterInputTypes();
     engine::RegisterAnimTypes();
     engine::RegisterAudioTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterFxTypes();
+    engine::RegisterNavigationTypes();
+    RegisterPersistenceTypes();
+    RegisterGameplayTypes();
+    RegisterPlayerTypes();
 }

@@ -1,14 +1,20 @@
 // Entry point: parses the command line and hands over to a host or a sub-command.
 #include <iostream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
 #include "app/ContentValidator.h"
+#include "app/DesktopHost.h"
 #include "app/HeadlessHost.h"
 #include "app/RunSetup.h"
 #include "app/Types.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "persistence/GameDataJson.h"
+#include "persistence/SaveLoadData.h"
+#include "persistence/codec/GameDataCodec.h"
 
 namespace {
 
@@ -44,6 +50,52 @@ int PrefsDump(const CommandLine& cl) {
     return failed ? 1 : 0;
 }
 
+std::optional<std::filesystem::path> SaveFile(const CommandLine& cl) {
+    try {
+        return RunSetup::DataDir(cl) / SaveLoadData::fileName;
+    } catch (const std::exception& e) {
+        std::cerr << "tallowby: " << e.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+int SaveDump(const CommandLine& cl) {
+    auto file = SaveFile(cl);
+    if (!file) return 2;
+    try {
+        auto data = DecodeGameData(engine::AtomicFile::Read(*file));
+        if (!data) {
+            std::cerr << "tallowby: " << file->string() << " does not hold a game record\n";
+            return 1;
+        }
+        std::cout << GameDataJson::ToJson(*data).dump(2) << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "tallowby: " << file->string() << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int SaveWrite(const CommandLine& cl) {
+    auto file = SaveFile(cl);
+    if (!file) return 2;
+    std::shared_ptr<GameData> data;
+    try {
+        data = GameDataJson::FromJson(nlohmann::json::parse(engine::AtomicFile::ReadText(cl.saveJson)));
+    } catch (const std::exception& e) {
+        std::cerr << "tallowby: " << cl.saveJson.string() << ": " << e.what() << "\n";
+        return 1;
+    }
+    try {
+        engine::AtomicFile::Write(*file, EncodeGameData(*data));
+    } catch (const std::exception& e) {
+        std::cerr << "tallowby: " << e.what() << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << file->string() << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,10 +111,8 @@ int main(int argc, char** argv) {
         case CommandLine::Command::Help: std::cout << CommandLine::Usage(); return 0;
         case CommandLine::Command::Validate: return Validate(cl);
         case CommandLine::Command::PrefsDump: return PrefsDump(cl);
-        case CommandLine::Command::SaveDump:
-        case CommandLine::Command::SaveWrite:
-            std::cerr << "tallowby: the save commands are not available in this build\n";
-            return 2;
+        case CommandLine::Command::SaveDump: return SaveDump(cl);
+        case CommandLine::Command::SaveWrite: return SaveWrite(cl);
         case CommandLine::Command::Play: break;
     }
     if (!cl.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -70,6 +120,5 @@ int main(int argc, char** argv) {
         cl.headless = true;
     }
     if (cl.headless) return HeadlessHost::Run(cl);
-    std::cerr << "tallowby: the desktop window is not available in this build; use --headless\n";
-    return 2;
+    return DesktopHost::Run(cl);
 }

@@ -46,9 +46,15 @@ void RegisterTypes() {
         .Operation("Bump", &Holder::Bump);
 }
 
+WorldOptions TestContent() {
+    WorldOptions o;
+    o.contentDir = std::string(TALLOWBY_TEST_DATA_DIR) + "/content";
+    return o;
+}
+
 struct SceneManagerTest : ::testing::Test {
     void SetUp() override { RegisterTypes(); }
-    World world;
+    World world{TestContent()};
 };
 
 TEST_F(SceneManagerTest, FieldsReferencesAndRecordsAreRead) {
@@ -115,17 +121,17 @@ TEST_F(SceneManagerTest, BrokenFilesAreRefusedNamingFileObjectAndFieldAndNothing
 }
 
 TEST_F(SceneManagerTest, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
-    auto op = world.runtime().Scenes().LoadSceneAsync("TestHouse");
+    auto op = world.runtime().Scenes().LoadSceneAsync("Plain");
     op->allowSceneActivation = false;
     world.Step(3);
     EXPECT_FLOAT_EQ(op->progress, 0.9f);
     EXPECT_FALSE(op->isDone);
-    EXPECT_EQ(world.runtime().Scenes().GetSceneByName("TestHouse"), nullptr);
+    EXPECT_EQ(world.runtime().Scenes().GetSceneByName("Plain"), nullptr);
     op->allowSceneActivation = true;
     world.Step();
     EXPECT_TRUE(op->isDone);
     EXPECT_FLOAT_EQ(op->progress, 1.0f);
-    EXPECT_EQ(world.runtime().Scenes().ActiveScene().Name(), "TestHouse");
+    EXPECT_EQ(world.runtime().Scenes().ActiveScene().Name(), "Plain");
     EXPECT_TRUE(op->error.empty());
 }
 
@@ -145,9 +151,9 @@ TEST_F(SceneManagerTest, AdditiveLoadKeepsActiveSceneAndNotifies) {
     world.LoadJson(R"({"objects": [{"id": "base"}]})", "Base");
     std::vector<std::string> loaded;
     world.runtime().Scenes().sceneLoaded.Add([&](Scene& s, LoadSceneMode) { loaded.push_back(s.Name()); });
-    world.runtime().Scenes().LoadScene("TestHouse", LoadSceneMode::Additive);
+    world.runtime().Scenes().LoadScene("Plain", LoadSceneMode::Additive);
     world.Step();
-    EXPECT_EQ(loaded, (std::vector<std::string>{"TestHouse"}));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Plain"}));
     EXPECT_EQ(world.runtime().Scenes().ActiveScene().Name(), "Base");
     EXPECT_EQ(world.runtime().Scenes().SceneCount(), 2);
 }

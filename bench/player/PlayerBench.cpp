@@ -1,0 +1,91 @@
+// The player's body at run time: one frame of the controller walking and looking in a house of
+// 1,000 static colliders with a detection ray every third frame, and a whole headless minute.
+#include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ScriptPlayer.h"
+#include "app/Types.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Platform.h"
+#include "player/Controller.h"
+
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+json House(int boxes) {
+    json objects = json::array();
+    objects.push_back({{"id", "floor"}, {"transform", {{"position", {0, -0.5, 0}}}}, {"components", {{{"type", "BoxCollider"}, {"size", {400, 1, 400}}}}}});
+    // Furniture in a grid, leaving a corridor along x = 0 for the walk.
+    for (int i = 1; i < boxes; ++i) {
+        float x = static_cast<float>((i % 40) - 20) * 5.0f + 2.5f;
+        float z = static_cast<float>(i / 40) * 5.0f - 60.0f;
+        objects.push_back({{"id", "b" + std::to_string(i)}, {"transform", {{"position", {x, 0.5, z}}}},
+                           {"components", {{{"type", "BoxCollider"}, {"size", {1, 1, 1}}}}}});
+    }
+    return {{"objects", objects}};
+}
+
+RuntimeOptions Options() {
+    RuntimeOptions o;
+    o.contentDir = TALLOWBY_CONTENT_DIR;
+    return o;
+}
+
+void BM_ControllerFrameWithDetectionRay(benchmark::State& state) {
+    RegisterAllTypes();
+    Runtime rt(Options());
+    rt.Scenes().LoadSceneFromJson(House(1000), "House", LoadSceneMode::Single);
+    rt.Scenes().LoadSceneNow("Controller", LoadSceneMode::Additive);
+    auto& input = rt.Get<InputSystem>();
+    input.SetAxisRaw("Vertical", 1);
+    input.SetAxisRaw("Mouse X", 0.002f);
+    for (int i = 0; i < 30; ++i) rt.Tick(1.0 / 60);
+    Controller* c = Controller::Instance();
+    int frame = 0;
+    for (auto _ : state) {
+        input.SetAxisRaw("Mouse X", 0.002f);
+        rt.Tick(1.0 / 60);
+        if (++frame % 3 == 0) {
+            auto& cam = c->GetTransform();
+            RaycastHit hit;
+            benchmark::DoNotOptimize(Physics::Raycast(Ray(cam.Position(), cam.Forward()), hit, 3.0f, 1 << 30));
+        }
+        // Walk back and forth along the corridor so the body stays among the furniture.
+        if (frame % 600 == 0) input.SetAxisRaw("Vertical", frame % 1200 == 0 ? 1.0f : -1.0f);
+    }
+}
+BENCHMARK(BM_ControllerFrameWithDetectionRay)->Unit(benchmark::kMicrosecond);
+
+void BM_HeadlessMinuteOfWalkingAndLooking(benchmark::State& state) {
+    RegisterAllTypes();
+    json events = json::array();
+    for (int s = 0; s < 60; s += 4) {
+        events.push_back({{"t", s + 0.5}, {"axis", "Vertical"}, {"value", s % 8 == 0 ? 1 : -1}, {"for", 3.0}});
+        events.push_back({{"t", s + 1.0}, {"axis", "Mouse X"}, {"value", 0.01}, {"for", 0.5}});
+        events.push_back({{"t", s + 2.0}, {"axis", "Mouse Y"}, {"value", 0.005}, {"for", 0.5}});
+        events.push_back({{"t", s + 3.0}, {"press", "Jump"}});
+    }
+    json script = {{"events", events}};
+    for (auto _ : state) {
+        Runtime rt(Options());
+        rt.Scenes().LoadSceneNow("TestHouse");
+        rt.Scenes().LoadSceneNow("Controller", LoadSceneMode::Additive);
+        auto player = ScriptPlayer::FromJson(script);
+        double now = 0;
+        for (int f = 0; f < 3600; ++f) {
+            player.Apply(now);
+            rt.Tick(1.0 / 60);
+            now += 1.0 / 60;
+        }
+    }
+    state.counters["x_realtime"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessMinuteOfWalkingAndLooking)->Unit(benchmark::kMillisecond);
+
+}  // namespace

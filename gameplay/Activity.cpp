@@ -1,0 +1,14 @@
+#include "gameplay/Activity.h"
+
+#include "engine/core/GameObject.h"
+#include "gameplay/SceneHandler.h"
+
+void Activity::Awake() { GetGameObject().SetActive(false); }
+
+void Activity::Start() { StartSequence(Begin().Named("Activity.Begin")); }
+
+engine::Sequence Activity::Begin() {
+    co_await engine::Wait(kStartDelay);
+    OnInitEvent.Invoke();
+    if (auto* handler = SceneHandler::Instance()) handler->SetPlayerPosAndRot(playerPos.Get());
+}

@@ -1,0 +1,8 @@
+// The scene a level is played in.
+#pragma once
+
+#include <string>
+
+struct SceneData {
+    std::string SceneName;
+};

@@ -1,0 +1,24 @@
+// Small operations level designers bind to scene events: teleports, player switching and more.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/RunStatic.h"
+
+class SceneHandler : public engine::Behaviour {
+public:
+    static SceneHandler* Instance() { return s_instance.Get().Get(); }
+
+    engine::Ref<engine::GameObject> brain;
+    engine::Ref<engine::Transform> ballPos;
+    engine::Ref<engine::GameObject> trashbinEffects;
+
+    void Awake() override;
+    // Teleports the controlled player to `t`, setting the first-person view angles from it.
+    void SetPlayerPosAndRot(engine::Transform* t);
+    // Copies `t`'s local position and rotation onto the player while it is deactivated.
+    void SetCurrentPlayerPos(engine::Transform* t);
+    void SwitchThePlayer(int val);
+
+private:
+    static engine::RunStatic<engine::Ref<SceneHandler>> s_instance;
+};

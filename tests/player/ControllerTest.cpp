@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include "app/Types.h"
+#include "engine/anim/Animator.h"
+#include "engine/time/Time.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Platform.h"
+#include "player/AmmoBox.h"
+#include "player/Controller.h"
+#include "player/Rotate_OnTouch.h"
+#include "player/Weapon.h"
+#include "tests/common/World.h"
+
+namespace engine::testing {
+namespace {
+
+using nlohmann::json;
+
+// A floor with a 5 m high ledge at z in [-2, 2], x in [-2, 2], and the player rig on it.
+json Rig(const json& tools = json::array({{{"prefab", "Flashlight"}}}), Vector3 start = {0, 6.0f, 0}, json extra = json::array()) {
+    json objects = {
+        {{"id", "floor"}, {"transform", {{"position", {0, -0.5, 0}}}}, {"components", {{{"type", "BoxCollider"}, {"size", {60, 1, 60}}}}}},
+        {{"id", "ledge"}, {"transform", {{"position", {0, 2.5, 0}}}}, {"components", {{{"type", "BoxCollider"}, {"size", {4, 5, 4}}}}}},
+        {{"id", "player"}, {"name", "Player"}, {"tag", "Player"}, {"transform", {{"position", {start.x, start.y, start.z}}}},
+         {"components", {{{"type", "CharacterController"}, {"radius", 0.4}, {"height", 1.8}},
+                         {{"type", "AudioSource"}, {"playOnAwake", false}},
+                         {{"type", "RandomPlayer"}, {"Clips", {"Sounds/Footstep1", "Sounds/Footstep2"}}},
+                         {{"type", "Controller"}, {"MainCamera", "cam"}, {"CameraPosition", "pivot"}, {"WeaponPosition", "hold"},
+                          {"startingWeapons", tools}, {"FootstepPlayer", "player"}, {"JumpingAudioCLip", "Sounds/Jump"},
+                          {"LandingAudioClip", "Sounds/Land"}}}}},
+        {{"id", "pivot"}, {"name", "Pivot"}, {"parent", "player"}, {"transform", {{"position", {0, 0.7, 0}}}}},
+        {{"id", "hold"}, {"parent", "pivot"}},
+        {{"id", "cam"}, {"components", {{{"type", "Camera"}}}}},
+    };
+    for (auto& e : extra) objects.push_back(e);
+    return {{"objects", objects}};
+}
+
+struct ControllerTest : ::testing::Test {
+    void SetUp() override {
+        RegisterAllTypes();
+        InstallPlatform(world.runtime(), {world.DataDir(), true});
+        input = &world.runtime().Get<InputSystem>();
+    }
+    Controller& Load(const json& doc = Rig()) {
+        world.LoadJson(doc, "Rig");
+        world.Step();
+        return *Controller::Instance();
+    }
+    Transform& Player() { return world.Find("Player")->GetTransform(); }
+    int Played(const std::string& clip) {
+        int n = 0;
+        for (auto& p : world.runtime().Get<AudioMixer>().PlayedClips()) n += p.clip == clip;
+        return n;
+    }
+    // Steps until grounded again or the limit.
+    void Settle(Controller& c, int frames = 120) {
+        for (int i = 0; i < frames && !(c.Grounded() && GetBody().isGrounded()); ++i) world.Step();
+    }
+    CharacterController& GetBody() { return *world.Find("Player")->GetComponent<CharacterController>(); }
+    World world;
+    InputSystem* input = nullptr;
+};
+
+json Tools(int n) {
+    json t = json::array();
+    const char* names[] = {"Flashlight", "Crowbar", "Screwdriver"};
+    for (int i = 0; i < n; ++i) t.push_back({{"prefab", names[i % 3]}});
+    return t;
+}
+
+TEST_F(ControllerTest, StartsHoldingTheLastToolAndChangeWeaponWraps) {
+    auto& c = Load(Rig(Tools(3)));
+    ASSERT_EQ(c.m_Weapons.size(), 3u);
+    EXPECT_EQ(c.m_CurrentWeapon, 2);
+    int active = 0;
+    for (auto& w : c.m_Weapons) active += w->GetGameObject().ActiveSelf();
+    EXPECT_EQ(active, 1);
+    c.ChangeWeapon(-1);
+    EXPECT_EQ(c.m_CurrentWeapon, 2);
+    c.ChangeWeapon(3);
+    EXPECT_EQ(c.m_CurrentWeapon, 0);
+    EXPECT_EQ(c.currentWeapon.Get(), c.m_Weapons[0].Get());
+    input->SetKey(50, true);  // key 2 selects tool 1
+    world.Step();
+    input->SetKey(50, false);
+    EXPECT_EQ(c.m_CurrentWeapon, 1);
+    input->SetKey(48, true);  // key 0 means tool 10: fewer tools, nothing happens
+    world.Step();
+    input->SetKey(48, false);
+    EXPECT_EQ(c.m_CurrentWeapon, 1);
+}
+
+TEST_F(ControllerTest, PickingUpAHeldToolAddsItsClipToTheSupply) {
+    auto& c = Load();
+    GameObject* templ = world.runtime().Scenes().LoadPrefab("Flashlight");
+    c.PickupWeapon(templ);
+    EXPECT_EQ(c.m_Weapons.size(), 1u);
+    EXPECT_EQ(c.GetAmmo(c.currentWeapon->ammoType), c.currentWeapon->clipSize);
+    c.ChangeAmmo(0, 5000);
+    EXPECT_EQ(c.GetAmmo(0), 999);
+    c.ChangeAmmo(0, -5000);
+    EXPECT_EQ(c.GetAmmo(0), 0);
+    EXPECT_EQ(c.GetAmmo(42), 0);
+}
+
+TEST_F(ControllerTest, EmptySupplyChangeReselectsAHiddenTool) {
+    auto& c = Load();
+    Weapon* w = c.currentWeapon.Get();
+    w->DisabledOnEmpty = true;
+    w->m_ClipContent = 0;
+    w->Selected();
+    EXPECT_FALSE(w->GetGameObject().ActiveSelf());
+    c.ChangeAmmo(w->ammoType, 3);
+    EXPECT_TRUE(w->GetGameObject().ActiveSelf());
+    EXPECT_EQ(w->m_ClipContent, 3);
+    EXPECT_EQ(c.GetAmmo(w->ammoType), 0);
+}
+
+TEST_F(ControllerTest, RefillMovesSupplyIntoTheClipAndPlaysTheReloadSound) {
+    auto& c = Load();
+    Weapon* w = c.currentWeapon.Get();
+    w->m_ClipContent = 1;
+    c.ChangeAmmo(w->ammoType, 10);
+    w->Reload();
+    EXPECT_EQ(w->m_ClipContent, w->clipSize);
+    EXPECT_EQ(c.GetAmmo(w->ammoType), 10 - (w->clipSize - 1));
+    EXPECT_EQ(w->m_CurrentState, Weapon::WeaponState::Reloading);
+    EXPECT_EQ(Played("ToolReload"), 1);
+}
+
+TEST_F(ControllerTest, DiagonalInputIsNotFasterAndPartialInputIsNotScaledUp) {
+    auto& c = Load(Rig(Tools(1), {0, 1.0f, -20}));
+    Settle(c);
+    input->SetAxisRaw("Horizontal", 1);
+    input->SetAxisRaw("Vertical", 1);
+    world.Advance(0.6);  // smoothing of the horizontal axis is done by now
+    Vector3 a = Player().Position();
+    world.Advance(0.5);
+    Vector3 b = Player().Position();
+    float speed = glm::length(Vector3{b.x - a.x, 0, b.z - a.z}) / 0.5f;
+    EXPECT_NEAR(speed, c.PlayerSpeed, 0.15f);
+    EXPECT_NEAR(c.Speed, 1.0f, 0.05f);
+    input->SetAxisRaw("Horizontal", 0);
+    input->SetAxisRaw("Vertical", 0.5f);
+    world.Advance(0.6);
+    a = Player().Position();
+    world.Advance(0.5);
+    b = Player().Position();
+    EXPECT_NEAR(glm::length(Vector3{b.x - a.x, 0, b.z - a.z}) / 0.5f, c.PlayerSpeed * 0.5f, 0.15f);
+}
+
+TEST_F(ControllerTest, YawWrapsAndPitchStopsAt89) {
+    auto& c = Load();
+    // Look axes are movements: they must be fed every frame.
+    auto look = [&](float x, float y, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            input->SetAxisRaw("Mouse X", x);
+            input->SetAxisRaw("Mouse Y", y);
+            world.Step();
+        }
+    };
+    c.m_HorizontalAngle = 355;
+    look(0.1f, 0, 1);  // 10 degrees a frame
+    EXPECT_NEAR(c.m_HorizontalAngle, 5.0f, 1e-3);
+    look(-0.1f, 0, 2);
+    EXPECT_NEAR(c.m_HorizontalAngle, 345.0f, 1e-3);
+    look(0, -1.0f, 3);
+    EXPECT_FLOAT_EQ(c.m_VerticalAngle, 89.0f);
+    look(0, 1.0f, 3);
+    EXPECT_FLOAT_EQ(c.m_VerticalAngle, -89.0f);
+    EXPECT_NEAR(world.Find("Pivot")->GetTransform().LocalEulerAngles().x, 271.0f, 1e-2);
+}
+
+TEST_F(ControllerTest, LedgeGraceThenFrozenAirSpeedUntilLanding) {
+    auto& c = Load(Rig(Tools(1), {0, 6.0f, 1.2f}));
+    Settle(c);
+    ASSERT_TRUE(c.Grounded());
+    input->SetAxisRaw("Vertical", 1);
+    double leftAt = -1, ungroundedAt = -1;
+    for (int i = 0; i < 240 && ungroundedAt < 0; ++i) {
+        world.Step();
+        const double t = Time::time();
+        if (leftAt < 0 && !GetBody().isGrounded()) leftAt = t;
+        if (leftAt >= 0) {
+            EXPECT_TRUE(c.Grounded() || t - leftAt >= 0.49);
+        }
+        if (!c.Grounded()) ungroundedAt = t;
+    }
+    ASSERT_GE(leftAt, 0) << "z " << Player().Position().z << " y " << Player().Position().y;
+    ASSERT_GE(ungroundedAt, 0) << "z " << Player().Position().z << " y " << Player().Position().y;
+    EXPECT_NEAR(ungroundedAt - leftAt, 0.5, 0.05);
+    const float frozen = c.m_SpeedAtJump;
+    EXPECT_NEAR(frozen, c.PlayerSpeed, 0.01f);
+    // Toggling run in the air changes the target speed but not the speed through the air.
+    input->SetButton("Run", true);
+    world.Step();
+    input->SetButton("Run", false);
+    Vector3 a = Player().Position();
+    world.Step(6);
+    if (!c.Grounded()) {
+        Vector3 b = Player().Position();
+        EXPECT_NEAR(glm::length(Vector3{b.x - a.x, 0, b.z - a.z}) / (6.0f / 60.0f), frozen, 0.2f);
+    }
+}
+
+TEST_F(ControllerTest, FallSpeedIsCappedAndLandingPlaysOnce) {
+    auto& c = Load(Rig(Tools(1), {10, 30, 10}));
+    float fastest = 0;
+    for (int i = 0; i < 400; ++i) {
+        world.Step();
+        fastest = std::min(fastest, c.m_VerticalSpeed);
+    }
+    EXPECT_FLOAT_EQ(fastest, -10.0f);
+    EXPECT_EQ(Played("Land"), 1);
+    EXPECT_NEAR(Player().Position().y, 0.9f, 0.1f);
+}
+
+TEST_F(ControllerTest, LockedControlsStillFallAndLandWithSpeedZero) {
+    auto& c = Load(Rig(Tools(1), {10, 5, 10}));
+    c.LockControl = true;
+    input->SetAxisRaw("Vertical", 1);
+    world.Advance(2.0);
+    EXPECT_NEAR(Player().Position().y, 0.9f, 0.1f);
+    EXPECT_NEAR(Player().Position().z, 10.0f, 1e-3);
+    EXPECT_FLOAT_EQ(c.Speed, 0.0f);
+}
+
+TEST_F(ControllerTest, JumpLeavesTheGroundWithJumpSpeedAndPlaysTheJumpClip) {
+    auto& c = Load(Rig(Tools(1), {10, 1.0f, 10}));
+    Settle(c);
+    input->SetButton("Jump", true);
+    world.Step();
+    input->SetButton("Jump", false);
+    EXPECT_FALSE(c.Grounded());
+    EXPECT_EQ(Played("Jump"), 1);
+    float top = 0;
+    for (int i = 0; i < 60; ++i) {
+        world.Step();
+        top = std::max(top, Player().Position().y);
+    }
+    // v^2 / 2g with g = 15: about 0.83 m above the start.
+    EXPECT_NEAR(top - 0.9f, 25.0f / 30.0f, 0.12f);
+}
+
+TEST_F(ControllerTest, ToolUseKeyDrivesTheAnimatorAndParticles) {
+    auto& c = Load();
+    auto* beam = c.currentWeapon->WeaponParticles.Get();
+    ASSERT_TRUE(beam);
+    input->SetKey(105, true);
+    world.Step();
+    EXPECT_TRUE(beam->isPlaying());
+    EXPECT_TRUE(c.WeaponAnim->GetBool("Play"));
+    input->SetKey(105, false);
+    world.Step();
+    EXPECT_FALSE(beam->isPlaying());
+    EXPECT_TRUE(world.runtime().GetLog().Contains("TurnOff"));
+    c.currentWeapon->Gun = true;
+    input->SetKey(105, true);
+    world.Step();
+    input->SetKey(105, false);
+    world.Step(3);
+    EXPECT_TRUE(c.AutoPlay);
+    EXPECT_TRUE(beam->isPlaying());
+}
+
+TEST_F(ControllerTest, AmmoBoxAddsSupplyOnContactAndGoes) {
+    json box = {{"id", "box"}, {"name", "Box"}, {"transform", {{"position", {0, 6, 1.5}}}},
+                {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {1, 2, 1}}}, {{"type", "AmmoBox"}, {"ammoType", 0}, {"amount", 6}}}}};
+    auto& c = Load(Rig(Tools(1), {0, 6.0f, -1.0f}, json::array({box})));
+    Settle(c);
+    input->SetAxisRaw("Vertical", 1);
+    world.Advance(0.8);
+    EXPECT_EQ(c.GetAmmo(0), 6);
+    EXPECT_EQ(world.Find("Box"), nullptr);
+}
+
+TEST(Rotate_OnTouch, SpinsByItselfPerFrameUnlessHeld) {
+    RegisterAllTypes();
+    World world;
+    auto& r = world.Add<Rotate_OnTouch>("turntable");
+    r.Auto_Rotate = true;
+    world.Step(10);
+    EXPECT_NEAR(r.GetTransform().EulerAngles().y, 30.0f, 1e-2);
+    r.OnPointerDown({});
+    world.Step(10);
+    EXPECT_NEAR(r.GetTransform().EulerAngles().y, 30.0f, 1e-2);
+    r.OnPointerUp({});
+    world.Step();
+    EXPECT_NEAR(r.GetTransform().EulerAngles().y, 33.0f, 1e-2);
+}
+
+}  // namespace
+}  // namespace engine::testing
