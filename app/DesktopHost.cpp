@@ -23,27 +23,42 @@ constexpr double kMinFramePeriod = 1.0 / 240.0;
 
 bool IsMovementKey(SDL_Scancode s) {
     switch (s) {
-        case SDL_SCANCODE_W: case SDL_SCANCODE_A: case SDL_SCANCODE_S: case SDL_SCANCODE_D:
-        case SDL_SCANCODE_UP: case SDL_SCANCODE_DOWN: case SDL_SCANCODE_LEFT: case SDL_SCANCODE_RIGHT: return true;
-        default: return false;
+        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_A:
+        case SDL_SCANCODE_S:
+        case SDL_SCANCODE_D:
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_RIGHT:
+            return true;
+        default:
+            return false;
     }
 }
 
 void PublishMovement(const DesktopHost::InputState& s, engine::InputSystem& input) {
     auto held = [&](SDL_Scancode c) { return s.held[static_cast<std::size_t>(c)]; };
-    float h = (held(SDL_SCANCODE_D) || held(SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) - (held(SDL_SCANCODE_A) || held(SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
-    float v = (held(SDL_SCANCODE_W) || held(SDL_SCANCODE_UP) ? 1.0f : 0.0f) - (held(SDL_SCANCODE_S) || held(SDL_SCANCODE_DOWN) ? 1.0f : 0.0f);
+    float h = (held(SDL_SCANCODE_D) || held(SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
+              (held(SDL_SCANCODE_A) || held(SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
+    float v = (held(SDL_SCANCODE_W) || held(SDL_SCANCODE_UP) ? 1.0f : 0.0f) -
+              (held(SDL_SCANCODE_S) || held(SDL_SCANCODE_DOWN) ? 1.0f : 0.0f);
     input.SetAxisRaw("Horizontal", h);
     input.SetAxisRaw("Vertical", v);
 }
 
 // The engine's key code for keys that have one (digits, I, P), else -1.
 int KeyCodeOf(SDL_Keycode k) {
-    if (k >= SDLK_0 && k <= SDLK_9) return 48 + (k - SDLK_0);
-    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 49 + (k - SDLK_KP_1);
-    if (k == SDLK_KP_0) return 48;
-    if (k == SDLK_i) return 105;
-    if (k == SDLK_p) return 112;
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return 48 + (k - SDLK_0);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9)
+        return 49 + (k - SDLK_KP_1);
+    if (k == SDLK_KP_0)
+        return 48;
+    if (k == SDLK_i)
+        return 105;
+    if (k == SDLK_p)
+        return 112;
     return -1;
 }
 
@@ -61,16 +76,21 @@ void DesktopHost::MapEvent(const SDL_Event& e, InputState& s, engine::InputSyste
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
-            if (down && e.key.repeat) return;
+            if (down && e.key.repeat)
+                return;
             const SDL_Scancode sc = e.key.keysym.scancode;
             if (IsMovementKey(sc)) {
                 s.held[static_cast<std::size_t>(sc)] = down;
                 PublishMovement(s, input);
             }
-            if (e.key.keysym.sym == SDLK_SPACE) input.SetButton("Jump", down);
-            if (sc == SDL_SCANCODE_LSHIFT) input.SetButton("Run", down);
-            if (e.key.keysym.sym == SDLK_r) input.SetButton("Reload", down);
-            if (int code = KeyCodeOf(e.key.keysym.sym); code >= 0) input.SetKey(code, down);
+            if (e.key.keysym.sym == SDLK_SPACE)
+                input.SetButton("Jump", down);
+            if (sc == SDL_SCANCODE_LSHIFT)
+                input.SetButton("Run", down);
+            if (e.key.keysym.sym == SDLK_r)
+                input.SetButton("Reload", down);
+            if (int code = KeyCodeOf(e.key.keysym.sym); code >= 0)
+                input.SetKey(code, down);
             return;
         }
         case SDL_MOUSEMOTION:
@@ -97,7 +117,8 @@ void DesktopHost::MapEvent(const SDL_Event& e, InputState& s, engine::InputSyste
             }
             return;
         }
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -108,7 +129,8 @@ void DesktopHost::ReleaseAll(InputState& s, engine::InputSystem& input) {
     for (int code = 48; code <= 57; ++code) input.SetKey(code, false);
     input.SetKey(105, false);
     input.SetKey(112, false);
-    if (s.pointerDown) input.SetPointer(input.PointerPosition(), false);
+    if (s.pointerDown)
+        input.SetPointer(input.PointerPosition(), false);
     s.pointerDown = false;
     s.looking = false;
     input.SetMouseButton(1, false);
@@ -132,7 +154,8 @@ int DesktopHost::Run(const CommandLine& cl) {
     std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> context(nullptr, SDL_GL_DeleteContext);
 
     auto run = RunSetup::Create(cl, false);
-    if (!run) return 2;
+    if (!run)
+        return 2;
     engine::Runtime& rt = *run->runtime;
 
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -147,8 +170,8 @@ int DesktopHost::Run(const CommandLine& cl) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The renderer draws into its own targets; the window only receives the finished colour.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    window.reset(SDL_CreateWindow("Tallowby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    window.reset(SDL_CreateWindow("Tallowby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                  kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         std::cerr << "tallowby: cannot open a window: " << SDL_GetError() << "\n";
         return 2;
@@ -170,19 +193,23 @@ int DesktopHost::Run(const CommandLine& cl) {
         state.drawableHeight = std::max(1, state.drawableHeight);
         device.SetScreenSize(state.drawableWidth, state.drawableHeight);
         input.SetScreenSize({static_cast<float>(state.drawableWidth), static_cast<float>(state.drawableHeight)});
-        if (auto* r = rt.Find<engine::Renderer>()) r->SetViewportSize(state.drawableWidth, state.drawableHeight);
+        if (auto* r = rt.Find<engine::Renderer>())
+            r->SetViewportSize(state.drawableWidth, state.drawableHeight);
     };
     updateSize();
-    if (float ddpi = 0; SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window.get()), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+    if (float ddpi = 0;
+        SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window.get()), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         device.SetDpi(ddpi);
     engine::Renderer* renderer = nullptr;
     try {
-        renderer = &rt.Install<engine::Renderer>(std::make_unique<engine::Renderer>(state.drawableWidth, state.drawableHeight));
+        renderer = &rt.Install<engine::Renderer>(
+            std::make_unique<engine::Renderer>(state.drawableWidth, state.drawableHeight));
     } catch (const std::exception& e) {
         std::cerr << "tallowby: cannot start the renderer: " << e.what() << "\n";
         return 2;
     }
-    if (!RunSetup::LoadStartScene(cl, rt)) return 2;
+    if (!RunSetup::LoadStartScene(cl, rt))
+        return 2;
 
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
@@ -191,16 +218,22 @@ int DesktopHost::Run(const CommandLine& cl) {
     bool minimized = false;
     bool closed = false;
     while (!rt.QuitRequested()) {
-        if (cl.frames && frames >= *cl.frames) break;
-        if (cl.seconds && elapsed >= *cl.seconds) break;
+        if (cl.frames && frames >= *cl.frames)
+            break;
+        if (cl.seconds && elapsed >= *cl.seconds)
+            break;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
                 closed = true;
             } else if (e.type == SDL_WINDOWEVENT) {
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: updateSize(); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: rt.SendApplicationFocus(true); break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        updateSize();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        rt.SendApplicationFocus(true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         ReleaseAll(state, input);
                         rt.SendApplicationFocus(false);
@@ -211,16 +244,19 @@ int DesktopHost::Run(const CommandLine& cl) {
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                        if (minimized) rt.SendApplicationPause(false);
+                        if (minimized)
+                            rt.SendApplicationPause(false);
                         minimized = false;
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
             } else {
                 MapEvent(e, state, input);
             }
         }
-        if (closed) break;
+        if (closed)
+            break;
         if (static_cast<bool>(SDL_GetRelativeMouseMode()) != state.looking)
             SDL_SetRelativeMouseMode(state.looking ? SDL_TRUE : SDL_FALSE);
 
@@ -232,7 +268,8 @@ int DesktopHost::Run(const CommandLine& cl) {
             delta = static_cast<double>(now - last) / static_cast<double>(frequency);
         }
         last = now;
-        if (script) script->Apply(elapsed);
+        if (script)
+            script->Apply(elapsed);
         rt.Tick(delta);
         elapsed += delta;
         ++frames;
@@ -240,8 +277,10 @@ int DesktopHost::Run(const CommandLine& cl) {
     }
 
     int exitCode = 0;
-    if (!cl.screenshotFile.empty() && !renderer->Screenshot(cl.screenshotFile)) exitCode = 1;
-    nlohmann::json end = {{"frames", rt.GetClock().frameCount}, {"time", rt.GetClock().time}, {"realtime", rt.GetClock().realtime}};
+    if (!cl.screenshotFile.empty() && !renderer->Screenshot(cl.screenshotFile))
+        exitCode = 1;
+    nlohmann::json end = {
+        {"frames", rt.GetClock().frameCount}, {"time", rt.GetClock().time}, {"realtime", rt.GetClock().realtime}};
     for (auto& name : cl.dumpObjects) {
         engine::GameObject* go = engine::FindGameObject(name);
         nlohmann::json d = nullptr;
@@ -253,7 +292,8 @@ int DesktopHost::Run(const CommandLine& cl) {
         end["objects"][name] = d;
     }
     rt.GetTrace().Write("end", end);
-    if (!cl.dumpObjects.empty()) std::cout << end.dump(2) << "\n";
+    if (!cl.dumpObjects.empty())
+        std::cout << end.dump(2) << "\n";
     rt.Quit();
     return exitCode;
 }

@@ -22,10 +22,10 @@ public:
 
     // What the host keeps between events to map them onto the input seam.
     struct InputState {
-        std::array<bool, SDL_NUM_SCANCODES> held{};  // movement keys by position
-        bool pointerDown = false;                    // left mouse button
-        bool looking = false;                        // right button held: relative mouse, look axes
-        int windowWidth = kWindowWidth, windowHeight = kWindowHeight;        // SDL's mouse units
+        std::array<bool, SDL_NUM_SCANCODES> held{};                    // movement keys by position
+        bool pointerDown = false;                                      // left mouse button
+        bool looking = false;                                          // right button held: relative mouse, look axes
+        int windowWidth = kWindowWidth, windowHeight = kWindowHeight;  // SDL's mouse units
         int drawableWidth = kWindowWidth, drawableHeight = kWindowHeight;  // pixels
     };
     // Feeds one keyboard or mouse event to the input seam (see docs/engine/render.md for the key

@@ -6,6 +6,7 @@
 
 #include "app/ScriptPlayer.h"
 #include "app/Types.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"

@@ -1,0 +1,91 @@
+#include "app/Commands.h"
+
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ContentValidator.h"
+#include "app/RunSetup.h"
+#include "app/Types.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "persistence/GameDataJson.h"
+#include "persistence/SaveLoadData.h"
+#include "persistence/codec/GameDataCodec.h"
+
+namespace {
+std::optional<std::filesystem::path> DataDir(const CommandLine& cl, std::ostream& err) {
+    try {
+        return RunSetup::DataDir(cl);
+    } catch (const std::exception& e) {
+        err << "tallowby: " << e.what() << "\n";
+        return std::nullopt;
+    }
+}
+}  // namespace
+
+int Commands::Validate(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    RegisterAllTypes();
+    auto dir = RunSetup::ContentDir(cl);
+    auto problems = ContentValidator::Validate(dir);
+    for (auto& p : problems) err << p << "\n";
+    if (problems.empty()) {
+        out << "content OK: " << dir.string() << "\n";
+        return 0;
+    }
+    err << problems.size() << " problem(s)\n";
+    return 1;
+}
+
+int Commands::PrefsDump(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    auto dir = DataDir(cl, err);
+    if (!dir) return 2;
+    bool failed = false;
+    engine::SqlitePreferenceStore store(*dir / "prefs.db", [&](const std::string& m) {
+        err << "tallowby: preferences: " << m << "\n";
+        failed = true;
+    });
+    nlohmann::json dump = nlohmann::json::object();
+    for (auto& [k, v] : store.All()) dump[k] = v;
+    out << dump.dump(2) << "\n";
+    return failed ? 1 : 0;
+}
+
+int Commands::SaveDump(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    auto dir = DataDir(cl, err);
+    if (!dir) return 2;
+    auto file = *dir / SaveLoadData::fileName;
+    try {
+        auto data = DecodeGameData(engine::AtomicFile::Read(file));
+        if (!data) {
+            err << "tallowby: " << file.string() << " does not hold a game record\n";
+            return 1;
+        }
+        out << GameDataJson::ToJson(*data).dump(2) << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        err << "tallowby: " << file.string() << ": " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int Commands::SaveWrite(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    auto dir = DataDir(cl, err);
+    if (!dir) return 2;
+    auto file = *dir / SaveLoadData::fileName;
+    std::shared_ptr<GameData> data;
+    try {
+        data = GameDataJson::FromJson(nlohmann::json::parse(engine::AtomicFile::ReadText(cl.saveJson)));
+    } catch (const std::exception& e) {
+        err << "tallowby: " << cl.saveJson.string() << ": " << e.what() << "\n";
+        return 1;
+    }
+    try {
+        engine::AtomicFile::Write(file, EncodeGameData(*data));
+    } catch (const std::exception& e) {
+        err << "tallowby: " << e.what() << "\n";
+        return 1;
+    }
+    out << "wrote " << file.string() << "\n";
+    return 0;
+}

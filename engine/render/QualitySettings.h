@@ -1,0 +1,26 @@
+// The three picture quality levels game code chooses from (settings menu, saved preference). The
+// level lives for one run; the renderer reads it every frame, so a change shows in the next frame.
+#pragma once
+
+namespace engine {
+
+class QualitySettings {
+public:
+    static constexpr int kLevelCount = 3;
+    static constexpr int kDefaultLevel = 2;
+
+    struct Level {
+        const char* name;
+        float renderScale;  // of the window's size, for the 3D image
+        int msaaSamples;    // 0: none
+    };
+
+    // Levels outside 0..2 are clamped, with a warning.
+    static void SetQualityLevel(int level);
+    static int GetQualityLevel();
+    // 0 "Low": half resolution, scaled up; 1 "Medium": full resolution; 2 "High": full resolution
+    // with 4× multisampling.
+    static Level Describe(int level);
+};
+
+}  // namespace engine

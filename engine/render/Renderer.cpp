@@ -1,0 +1,336 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuMesh.h"
+#include "engine/render/GpuTexture.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/scene/Find.h"
+
+namespace engine {
+
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_viewProjection;
+uniform mat3 u_normalMatrix;
+uniform vec2 u_tiling;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+    v_normal = u_normalMatrix * a_normal;
+    v_uv = a_uv * u_tiling;
+    gl_Position = u_viewProjection * u_model * vec4(a_position, 1.0);
+}
+)";
+
+// The look must match ApplyLook below, which tints the background the same way.
+const char* kFragmentShader = R"(#version 330 core
+in vec3 v_normal;
+in vec2 v_uv;
+uniform vec4 u_color;
+uniform sampler2D u_mainTex;
+uniform vec3 u_ambient;
+uniform int u_lightCount;
+uniform vec3 u_toLight[4];
+uniform vec3 u_lightColor[4];
+uniform int u_look;
+out vec4 o_color;
+void main() {
+    vec4 albedo = u_color * texture(u_mainTex, v_uv);
+    vec3 n = normalize(v_normal);
+    vec3 light = u_ambient;
+    for (int i = 0; i < u_lightCount; ++i) light += u_lightColor[i] * max(dot(n, u_toLight[i]), 0.0);
+    vec3 c = clamp(albedo.rgb * light, 0.0, 1.0);
+    if (u_look == 1) {
+        float l = dot(c, vec3(0.299, 0.587, 0.114));
+        c = clamp(vec3(0.1, 1.0, 0.25) * (0.2 + 1.1 * l), 0.0, 1.0);
+    }
+    o_color = vec4(c, albedo.a);
+}
+)";
+
+Color ApplyLook(Color c, int look) {
+    if (look != Camera::kEyeVisionLook)
+        return c;
+    float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    float k = 0.2f + 1.1f * l;
+    return {math::Clamp01(0.1f * k), math::Clamp01(1.0f * k), math::Clamp01(0.25f * k), c.a};
+}
+
+struct Draw {
+    const MeshRenderer* renderer;
+    glm::mat4 model;
+    float viewDepth;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    ShaderProgram program{kVertexShader, kFragmentShader};
+    struct Uniforms {
+        GLint model, viewProjection, normalMatrix, tiling, color, mainTex, ambient, lightCount, toLight, lightColor,
+            look;
+    } u{};
+    std::vector<GpuMesh> meshes;
+    GpuTexture white{*Texture2D::Solid(1, 1, {1, 1, 1, 1})};
+    struct CachedTexture {
+        std::weak_ptr<Texture2D> source;
+        std::unique_ptr<GpuTexture> gpu;
+    };
+    std::unordered_map<const Texture2D*, CachedTexture> textures;
+    std::unique_ptr<RenderTarget> scene;  // null when the frame target is drawn into directly
+    std::unique_ptr<RenderTarget> frame;  // window size, single-sampled: the finished frame
+    int width = 1, height = 1;
+    int maxSamples = 0;
+    bool hasFrame = false;
+    bool glErrorReported = false;
+    long frames = 0;
+    FrameStats stats;
+
+    Impl() {
+        GLuint id = program.id();
+        u.model = glGetUniformLocation(id, "u_model");
+        u.viewProjection = glGetUniformLocation(id, "u_viewProjection");
+        u.normalMatrix = glGetUniformLocation(id, "u_normalMatrix");
+        u.tiling = glGetUniformLocation(id, "u_tiling");
+        u.color = glGetUniformLocation(id, "u_color");
+        u.mainTex = glGetUniformLocation(id, "u_mainTex");
+        u.ambient = glGetUniformLocation(id, "u_ambient");
+        u.lightCount = glGetUniformLocation(id, "u_lightCount");
+        u.toLight = glGetUniformLocation(id, "u_toLight");
+        u.lightColor = glGetUniformLocation(id, "u_lightColor");
+        u.look = glGetUniformLocation(id, "u_look");
+        meshes.reserve(kPrimitiveTypeCount);
+        for (int i = 0; i < kPrimitiveTypeCount; ++i)
+            meshes.emplace_back(Mesh::Primitive(static_cast<PrimitiveType>(i)));
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    }
+
+    const GpuTexture& TextureFor(const std::shared_ptr<Texture2D>& tex) {
+        if (!tex)
+            return white;
+        auto& entry = textures[tex.get()];
+        // The address may belong to a new texture once the old one is gone.
+        if (!entry.gpu || entry.source.lock() != tex) {
+            entry.source = tex;
+            entry.gpu = std::make_unique<GpuTexture>(*tex);
+        }
+        return *entry.gpu;
+    }
+
+    void DropUnusedTextures() {
+        std::erase_if(textures, [](const auto& kv) { return kv.second.source.expired(); });
+    }
+
+    void EnsureTargets(const QualitySettings::Level& level) {
+        int samples = std::min(level.msaaSamples, maxSamples);
+        int rw = width, rh = height;
+        // A multisampled image resolves only into one of its own size, so sampling and scaling
+        // never go together.
+        if (samples == 0) {
+            rw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * level.renderScale)));
+            rh = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * level.renderScale)));
+        }
+        if (!frame || frame->width() != width || frame->height() != height) {
+            frame = std::make_unique<RenderTarget>(width, height, 0);
+            hasFrame = false;
+        }
+        if (rw == width && rh == height && samples == 0)
+            scene.reset();
+        else if (!scene || scene->width() != rw || scene->height() != rh || scene->samples() != samples)
+            scene = std::make_unique<RenderTarget>(rw, rh, samples);
+    }
+
+    void DrawOne(const Draw& d) {
+        const MeshRenderer& r = *d.renderer;
+        glm::mat3 linear(d.model);
+        float det = glm::determinant(linear);
+        if (std::abs(det) < 1e-12f || !std::isfinite(det))
+            return;  // flattened to nothing
+        glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+        // A mirroring scale turns the winding around.
+        glFrontFace(det < 0 ? GL_CCW : GL_CW);
+        Color c = r.EffectiveColor();
+        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform4f(u.color, c.r, c.g, c.b, c.a);
+        Vector2 tiling = r.material ? r.material->mainTextureScale : Vector2{1, 1};
+        glUniform2f(u.tiling, tiling.x, tiling.y);
+        TextureFor(r.EffectiveTexture()).Bind(0);
+        meshes[static_cast<std::size_t>(r.mesh)].Draw();
+        ++stats.drawCalls;
+    }
+
+    void DrawScene(const Camera& cam, const Color& ambient) {
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        const glm::mat4 view = cam.worldToCameraMatrix();
+        const glm::mat4 viewProjection = cam.projectionMatrix(aspect) * view;
+        glUseProgram(program.id());
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+        glUniform1i(u.mainTex, 0);
+        glUniform1i(u.look, cam.rendererIndex == Camera::kEyeVisionLook ? 1 : 0);
+
+        std::array<float, kMaxLights * 3> toLight{}, lightColor{};
+        int count = 0;
+        for (Light* l : FindObjectsOfType<Light>()) {
+            if (!l->Enabled() || count == kMaxLights)
+                continue;
+            Vector3 dir = l->direction();
+            if (!std::isfinite(dir.x) || !std::isfinite(dir.y) || !std::isfinite(dir.z))
+                continue;
+            for (int k = 0; k < 3; ++k) {
+                toLight[static_cast<std::size_t>(count * 3 + k)] = -dir[k];
+                float ck = k == 0 ? l->color.r : k == 1 ? l->color.g : l->color.b;
+                lightColor[static_cast<std::size_t>(count * 3 + k)] = ck * l->intensity;
+            }
+            ++count;
+        }
+        stats.lights = count;
+        glUniform1i(u.lightCount, count);
+        glUniform3fv(u.toLight, kMaxLights, toLight.data());
+        glUniform3fv(u.lightColor, kMaxLights, lightColor.data());
+
+        std::vector<Draw> opaque, transparent;
+        for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+            if (!r->Enabled())
+                continue;
+            glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
+            float depth = (view * model[3]).z;
+            (r->EffectiveColor().a < 0.999f ? transparent : opaque).push_back({r, model, depth});
+        }
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        // The frame stays opaque whatever alpha a texture carries, so screenshots are too.
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        for (auto& d : opaque) DrawOne(d);
+        if (!transparent.empty()) {
+            // Back to front, without writing depth, so that what lies behind still shows through.
+            std::stable_sort(transparent.begin(), transparent.end(),
+                             [](const Draw& a, const Draw& b) { return a.viewDepth > b.viewDepth; });
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            for (auto& d : transparent) DrawOne(d);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+};
+
+Renderer::Renderer(int width, int height) {
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major * 10 + minor < 33)
+        throw std::runtime_error("OpenGL 3.3 is needed; the context offers " + std::to_string(major) + "." +
+                                 std::to_string(minor));
+    impl_ = std::make_unique<Impl>();
+    SetViewportSize(width, height);
+}
+
+Renderer::~Renderer() = default;
+
+void Renderer::SetViewportSize(int width, int height) {
+    impl_->width = std::max(1, width);
+    impl_->height = std::max(1, height);
+}
+
+void Renderer::OnRender() {
+    Impl& m = *impl_;
+    const int level = QualitySettings::GetQualityLevel();
+    const auto desc = QualitySettings::Describe(level);
+    try {
+        m.EnsureTargets(desc);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("renderer: ") + e.what());
+        return;
+    }
+    m.stats = {};
+    m.stats.width = m.width;
+    m.stats.height = m.height;
+    m.stats.qualityLevel = level;
+    const RenderTarget& target = m.scene ? *m.scene : *m.frame;
+    m.stats.renderWidth = target.width();
+    m.stats.renderHeight = target.height();
+    m.stats.samples = target.samples();
+    target.Bind();
+
+    Camera* cam = Camera::Current();
+    m.stats.hadCamera = cam != nullptr;
+    Color clear = cam ? ApplyLook(cam->backgroundColor, cam->rendererIndex) : Color{0, 0, 0, 1};
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (cam)
+        m.DrawScene(*cam, ambientLight);
+
+    if (m.scene)
+        m.scene->BlitTo(m.frame->framebuffer(), m.width, m.height);
+    // Without a window (an off-screen context) there is no default framebuffer to present to.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+        m.frame->BlitTo(0, m.width, m.height);
+    m.hasFrame = true;
+    if (++m.frames % 600 == 0)
+        m.DropUnusedTextures();
+    if (GLenum err = glGetError(); err != GL_NO_ERROR && !m.glErrorReported) {
+        m.glErrorReported = true;
+        Debug::LogError("renderer: OpenGL error " + std::to_string(err) + " (reported once)");
+    }
+}
+
+std::vector<std::uint8_t> Renderer::ReadFrame(int& width, int& height) {
+    if (!impl_->hasFrame) {
+        width = height = 0;
+        return {};
+    }
+    width = impl_->frame->width();
+    height = impl_->frame->height();
+    return impl_->frame->ReadPixels();
+}
+
+bool Renderer::Screenshot(const std::filesystem::path& file) {
+    int w = 0, h = 0;
+    auto px = ReadFrame(w, h);
+    if (px.empty()) {
+        Debug::LogError("screenshot " + file.string() + ": no frame has been drawn yet");
+        return false;
+    }
+    try {
+        Texture2D(w, h, std::move(px), file.stem().string()).SavePng(file);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("screenshot: ") + e.what());
+        return false;
+    }
+    return true;
+}
+
+const Renderer::FrameStats& Renderer::LastFrame() const { return impl_->stats; }
+
+}  // namespace engine
