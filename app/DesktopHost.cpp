@@ -139,14 +139,7 @@ void DesktopHost::ReleaseAll(InputState& s, engine::InputSystem& input) {
 
 int DesktopHost::Run(const CommandLine& cl) {
     std::optional<ScriptPlayer> script;
-    if (!cl.scriptFile.empty()) {
-        try {
-            script = ScriptPlayer::FromFile(cl.scriptFile);
-        } catch (const std::exception& e) {
-            std::cerr << "tallowby: " << e.what() << "\n";
-            return 2;
-        }
-    }
+    if (!RunSetup::LoadScript(cl, script)) return 2;
     // Declared before the run so that the runtime, and the renderer it owns, go first: GL objects
     // must be deleted while their context exists.
     std::shared_ptr<void> sdl;
@@ -279,21 +272,6 @@ int DesktopHost::Run(const CommandLine& cl) {
     int exitCode = 0;
     if (!cl.screenshotFile.empty() && !renderer->Screenshot(cl.screenshotFile))
         exitCode = 1;
-    nlohmann::json end = {
-        {"frames", rt.GetClock().frameCount}, {"time", rt.GetClock().time}, {"realtime", rt.GetClock().realtime}};
-    for (auto& name : cl.dumpObjects) {
-        engine::GameObject* go = engine::FindGameObject(name);
-        nlohmann::json d = nullptr;
-        if (go) {
-            auto p = go->GetTransform().Position();
-            auto r = go->GetTransform().EulerAngles();
-            d = {{"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}};
-        }
-        end["objects"][name] = d;
-    }
-    rt.GetTrace().Write("end", end);
-    if (!cl.dumpObjects.empty())
-        std::cout << end.dump(2) << "\n";
-    rt.Quit();
+    RunSetup::Finish(cl, rt);
     return exitCode;
 }

@@ -15,14 +15,7 @@
 
 int HeadlessHost::Run(const CommandLine& cl) {
     std::optional<ScriptPlayer> script;
-    if (!cl.scriptFile.empty()) {
-        try {
-            script = ScriptPlayer::FromFile(cl.scriptFile);
-        } catch (const std::exception& e) {
-            std::cerr << "tallowby: " << e.what() << "\n";
-            return 2;
-        }
-    }
+    if (!RunSetup::LoadScript(cl, script)) return 2;
     auto run = RunSetup::Create(cl, true);
     if (!run) return 2;
     engine::Runtime& rt = *run->runtime;
@@ -39,19 +32,6 @@ int HeadlessHost::Run(const CommandLine& cl) {
         rt.Tick(cl.dt);
         now += cl.dt;
     }
-    nlohmann::json end = {{"frames", rt.GetClock().frameCount}, {"time", rt.GetClock().time}, {"realtime", rt.GetClock().realtime}};
-    for (auto& name : cl.dumpObjects) {
-        engine::GameObject* go = engine::FindGameObject(name);
-        nlohmann::json d = nullptr;
-        if (go) {
-            auto p = go->GetTransform().Position();
-            auto e = go->GetTransform().EulerAngles();
-            d = {{"position", {p.x, p.y, p.z}}, {"rotation", {e.x, e.y, e.z}}};
-        }
-        end["objects"][name] = d;
-    }
-    rt.GetTrace().Write("end", end);
-    if (!cl.dumpObjects.empty()) std::cout << end.dump(2) << "\n";
-    rt.Quit();
+    RunSetup::Finish(cl, rt);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "app/Types.h"
 #include "engine/io/DataFolder.h"
+#include "engine/scene/Find.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Platform.h"
@@ -66,4 +67,32 @@ bool RunSetup::LoadStartScene(const CommandLine& cl, engine::Runtime& rt) {
         return false;
     }
     return true;
+}
+
+bool RunSetup::LoadScript(const CommandLine& cl, std::optional<ScriptPlayer>& script) {
+    if (cl.scriptFile.empty()) return true;
+    try {
+        script = ScriptPlayer::FromFile(cl.scriptFile);
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "tallowby: " << e.what() << "\n";
+        return false;
+    }
+}
+
+void RunSetup::Finish(const CommandLine& cl, engine::Runtime& rt) {
+    nlohmann::json end = {{"frames", rt.GetClock().frameCount}, {"time", rt.GetClock().time}, {"realtime", rt.GetClock().realtime}};
+    for (auto& name : cl.dumpObjects) {
+        engine::GameObject* go = engine::FindGameObject(name);
+        nlohmann::json pose = nullptr;
+        if (go) {
+            auto p = go->GetTransform().Position();
+            auto e = go->GetTransform().EulerAngles();
+            pose = {{"position", {p.x, p.y, p.z}}, {"rotation", {e.x, e.y, e.z}}};
+        }
+        end["objects"][name] = pose;
+    }
+    rt.GetTrace().Write("end", end);
+    if (!cl.dumpObjects.empty()) std::cout << end.dump(2) << "\n";
+    rt.Quit();
 }

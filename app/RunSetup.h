@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.h"
+#include "app/ScriptPlayer.h"
 #include "engine/core/Runtime.h"
 
 struct Run {
@@ -16,6 +18,10 @@ public:
     // Null (after printing why) when the data folder or the trace file cannot be used.
     static std::unique_ptr<Run> Create(const CommandLine& cl, bool headless);
     static bool LoadStartScene(const CommandLine& cl, engine::Runtime& rt);
+    // Reads --script when given; false (after printing why) when it is unusable.
+    static bool LoadScript(const CommandLine& cl, std::optional<ScriptPlayer>& script);
+    // The end of a run: the "end" trace record with the --dump poses (also printed), then quit.
+    static void Finish(const CommandLine& cl, engine::Runtime& rt);
     static std::filesystem::path ContentDir(const CommandLine& cl);
     static std::filesystem::path DataDir(const CommandLine& cl);
 };

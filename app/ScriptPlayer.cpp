@@ -73,33 +73,13 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
             if (!n.is_string()) Fail(source, i, "a button is named by a string");
             a.kind = Kind::Button;
             a.name = n.get<std::string>();
-            a.down = true;
-            if (e.contains("hold")) {
-                if (!span) Fail(source, i, "hold needs \"for\"");
-                p.actions_.push_back(a);
-                Action up = a;
-                up.t = t + *span;
-                up.down = false;
-                p.actions_.push_back(up);
-            } else {
-                a.releaseNextFrame = true;
-                p.actions_.push_back(a);
-            }
+            if (e.contains("hold") && !span) Fail(source, i, "hold needs \"for\"");
+            p.AddPress(a, e.contains("hold") ? span : std::nullopt);
         } else if (e.contains("key")) {
             if (!e["key"].is_number_integer() || e["key"].get<int>() < 0 || e["key"].get<int>() > 511) Fail(source, i, "a key is a key code 0..511");
             a.kind = Kind::Key;
             a.code = e["key"].get<int>();
-            a.down = true;
-            if (span) {
-                p.actions_.push_back(a);
-                Action up = a;
-                up.t = t + *span;
-                up.down = false;
-                p.actions_.push_back(up);
-            } else {
-                a.releaseNextFrame = true;
-                p.actions_.push_back(a);
-            }
+            p.AddPress(a, span);
         } else if (e.contains("tap")) {
             if (!e["tap"].is_string()) Fail(source, i, "tap names a control");
             a.kind = Kind::Tap;
@@ -118,6 +98,19 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
     std::stable_sort(p.actions_.begin(), p.actions_.end(), [](const Action& x, const Action& y) { return x.t < y.t; });
     for (auto& a : p.actions_) p.duration_ = std::max(p.duration_, a.t);
     return p;
+}
+
+void ScriptPlayer::AddPress(Action a, std::optional<double> span) {
+    a.down = true;
+    if (!span) {
+        a.releaseNextFrame = true;
+        actions_.push_back(a);
+        return;
+    }
+    actions_.push_back(a);
+    a.t += *span;
+    a.down = false;
+    actions_.push_back(a);
 }
 
 void ScriptPlayer::Run(const Action& a) {

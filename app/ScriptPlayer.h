@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ private:
         bool releaseNextFrame = false;
     };
     void Run(const Action& a);
+    // Down at a.t; up after `span`, or on the next frame without one.
+    void AddPress(Action a, std::optional<double> span);
     std::vector<Action> actions_;
     std::vector<Action> releases_;
     // Axes with a value other than 0, re-applied every frame: movement axes such as "Mouse X"

@@ -71,32 +71,34 @@ GameObject& CloneTree(const GameObject& original, Scene& scene, bool appendClone
 
 }  // namespace detail
 
-GameObject& Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+namespace {
+// Builds the clone inactive, lets `place` position it, then activates it so that its callbacks see
+// the finished, placed tree.
+template <class Place>
+GameObject& CloneAndPlace(const GameObject& original, Transform* parent, Place&& place) {
     auto& scenes = Runtime::Current().Scenes();
-    Scene& target = parent && parent->GetGameObject().GetScene() ? *parent->GetGameObject().GetScene()
-                                                                 : scenes.ActiveScene();
-    // Build inactive, then place and activate so callbacks see the finished tree.
+    Scene& target = parent && parent->GetGameObject().GetScene() ? *parent->GetGameObject().GetScene() : scenes.ActiveScene();
     GameObject& clone = detail::CloneTree(original, target, true);
-    bool wasActive = clone.ActiveSelf();
+    const bool wasActive = clone.ActiveSelf();
     clone.SetActive(false);
-    if (parent) clone.GetTransform().SetParent(parent, worldPositionStays);
+    place(clone.GetTransform());
     clone.SetActive(wasActive);
-    if (wasActive) clone.RefreshActiveInHierarchy();
     return clone;
+}
+}  // namespace
+
+GameObject& Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    return CloneAndPlace(original, parent, [&](Transform& t) {
+        if (parent) t.SetParent(parent, worldPositionStays);
+    });
 }
 
 GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent) {
-    auto& scenes = Runtime::Current().Scenes();
-    Scene& target = parent && parent->GetGameObject().GetScene() ? *parent->GetGameObject().GetScene()
-                                                                 : scenes.ActiveScene();
-    GameObject& clone = detail::CloneTree(original, target, true);
-    bool wasActive = clone.ActiveSelf();
-    clone.SetActive(false);
-    if (parent) clone.GetTransform().SetParent(parent, false);
-    clone.GetTransform().SetPositionAndRotation(position, rotation);
-    clone.SetActive(wasActive);
-    return clone;
+    return CloneAndPlace(original, parent, [&](Transform& t) {
+        if (parent) t.SetParent(parent, false);
+        t.SetPositionAndRotation(position, rotation);
+    });
 }
 
 }  // namespace engine
