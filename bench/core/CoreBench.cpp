@@ -101,6 +101,18 @@ void BM_LoadScene5000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene5000Objects)->Unit(benchmark::kMillisecond);
 
+// The JSON parse alone, to tell the file format's share from the engine's.
+void BM_ParseScene5000Objects(benchmark::State& state) {
+    nlohmann::json doc = {{"objects", nlohmann::json::array()}};
+    for (int i = 0; i < 5000; ++i)
+        doc["objects"].push_back({{"id", "o" + std::to_string(i)}, {"name", "Object" + std::to_string(i)},
+                                  {"transform", {{"position", {i, 0, i % 7}}, {"rotation", {0, i % 360, 0}}}},
+                                  {"components", {{{"type", "Tagged"}, {"value", i}, {"speed", 1.5}, {"target", "o1"}}}}});
+    std::string text = doc.dump();
+    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+}
+BENCHMARK(BM_ParseScene5000Objects)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 namespace {

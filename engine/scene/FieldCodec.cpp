@@ -22,9 +22,19 @@ void LoadContext::Defer(std::function<void(LoadContext&)> fn) const {
     if (!fixups) {
         Fail("references cannot be resolved here");
     }
-    LoadContext copy = *this;
-    copy.fixups = nullptr;
-    fixups->push_back([copy, fn = std::move(fn)]() mutable { fn(copy); });
+    fixups->push_back({objectId, field, std::move(fn)});
+}
+
+void LoadContext::RunFixups() {
+    if (!fixups) return;
+    auto* pending = fixups;
+    fixups = nullptr;  // a fix-up defers nothing further
+    for (auto& f : *pending) {
+        objectId = f.objectId;
+        field = f.field;
+        f.resolve(*this);
+    }
+    fixups = pending;
 }
 
 RecordRegistry& RecordRegistry::Global() {

@@ -13,17 +13,28 @@ namespace engine {
 
 class GameObject;
 
+struct LoadContext;
+
+// A reference to resolve once every object of the file exists, with the position for its messages.
+struct LoadFixup {
+    std::string objectId;
+    std::string field;
+    std::function<void(LoadContext&)> resolve;
+};
+
 struct LoadContext {
     std::string file;
     std::string objectId;
     std::string field;
     std::function<GameObject*(const std::string& id)> findObject;
     std::function<GameObject*(const std::string& prefab)> loadPrefab;
-    std::vector<std::function<void()>>* fixups = nullptr;
+    std::vector<LoadFixup>* fixups = nullptr;
 
     [[noreturn]] void Fail(const std::string& message) const { throw SceneError(file, objectId, field, message); }
     // Runs `fn` after every object of the file exists, with this position for its messages.
     void Defer(std::function<void(LoadContext&)> fn) const;
+    // Runs the deferred fix-ups, each with its own position.
+    void RunFixups();
 };
 
 // Maps original objects to their clones while an object tree is copied.

@@ -131,7 +131,7 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
     }
 
     // Pass 2: create objects and components; references resolve after all exist.
-    std::vector<std::function<void()>> fixups;
+    std::vector<LoadFixup> fixups;
     std::unordered_map<std::string, GameObject*> created;
     std::vector<GameObject*> order;
     LoadContext ctx;
@@ -201,7 +201,7 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
         t.SetLocalRotation(r);
         t.SetLocalScale(s);
     }
-    for (auto& f : fixups) f();
+    ctx.RunFixups();
     return order;
 }
 
