@@ -1,4 +1,5 @@
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimJson.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,15 +12,11 @@ namespace engine {
 namespace {
 using Json = nlohmann::json;
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw std::runtime_error(where + ": " + what);
-}
-
+using detail::AnimFail;
+using detail::AnimOnlyKeys;
+[[noreturn]] void Fail(const std::string& where, const std::string& what) { AnimFail(where, what); }
 void OnlyKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where) {
-    for (auto& [key, _] : j.items()) {
-        bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
-        if (!ok) Fail(where, "unknown key '" + key + "'");
-    }
+    AnimOnlyKeys(j, allowed, where);
 }
 
 float ReadTime(const Json& j, const std::string& where) {
