@@ -28,7 +28,7 @@ float ReadTime(const Json& j, const std::string& where) {
 
 Vector3 ReadVector(const Json& j, const std::string& where) {
     if (!j.is_array() || j.size() != 3) Fail(where, "value must be an array of three numbers");
-    Vector3 v;
+    Vector3 v{0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         if (!j[static_cast<std::size_t>(i)].is_number()) Fail(where, "value must be an array of three numbers");
         v[i] = j[static_cast<std::size_t>(i)].get<float>();
