@@ -5,7 +5,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "gameplay/ActivityManager.h"
+#include "persistence/DefaultData.h"
+#include "player/Controller.h"
 
 namespace {
 std::vector<std::filesystem::path> FilesEndingWith(const std::filesystem::path& dir, const std::string& ending) {
@@ -19,6 +23,50 @@ std::vector<std::filesystem::path> FilesEndingWith(const std::filesystem::path& 
     std::sort(out.begin(), out.end());
     return out;
 }
+
+// What the game relies on in authored data beyond what the loader checks.
+void CheckInvariants(const std::string& file, const std::vector<engine::GameObject*>& objects, std::vector<std::string>& problems) {
+    for (engine::GameObject* go : objects) {
+        for (Controller* c : go->GetComponents<Controller>())
+            if (c->startingWeapons.empty() || !c->startingWeapons.front())
+                problems.push_back(file + ": object '" + go->Name() + "': Controller needs at least one starting tool");
+        for (ActivityManager* m : go->GetComponents<ActivityManager>())
+            for (std::size_t i = 0; i < m->activityData.size(); ++i)
+                if (!m->activityData[i].activity)
+                    problems.push_back(file + ": object '" + go->Name() + "': activityData[" + std::to_string(i) + "] has no activity");
+    }
+}
+
+void CheckDefaultRecord(const std::filesystem::path& contentDir, std::vector<std::string>& problems) {
+    const auto file = (contentDir / "resources" / "DefaultData.json").string();
+    std::shared_ptr<DefaultData> d;
+    try {
+        d = DefaultData::LoadFile(file);
+    } catch (const std::exception& e) {
+        problems.push_back(e.what());
+        return;
+    }
+    const GameData& g = *d->Default;
+    auto bad = [&](const std::string& what) { problems.push_back(file + ": " + what); };
+    const int tools = g.Item_Container ? g.Item_Container->Count() : 0;
+    const int hands = g.hands_Data ? static_cast<int>(g.hands_Data->size()) : 0;
+    if (tools == 0) bad("the record needs at least one tool");
+    if (g.selectedMainItemIndex < 0 || g.selectedMainItemIndex >= tools) bad("selectedMainItemIndex is not a tool index");
+    for (int i = 0; i < tools; ++i) {
+        auto& tool = g.Item_Container->at(i);
+        if (!tool || !tool->item_Detail || tool->item_Detail->Count() == 0) {
+            bad("Item_Container[" + std::to_string(i) + "] needs at least one skin");
+            continue;
+        }
+        if (tool->selectedSkinItemIndex < 0 || tool->selectedSkinItemIndex >= tool->item_Detail->Count())
+            bad("Item_Container[" + std::to_string(i) + "].selectedSkinItemIndex is not a skin index");
+    }
+    if (hands == 0) bad("the record needs at least one hand");
+    if (g.selectedHandIndex < 0 || g.selectedHandIndex >= hands) bad("selectedHandIndex is not a hand index");
+    if (g.lastBuyHand < 0 || g.lastBuyHand >= hands) bad("lastBuyHand is not a hand index");
+    if (!g.All_GiftUnlocked && (g.currentHandIndex < 0 || g.currentHandIndex >= hands)) bad("currentHandIndex is not a hand index");
+}
+
 }  // namespace
 
 std::vector<std::string> ContentValidator::Validate(const std::filesystem::path& contentDir) {
@@ -41,12 +89,14 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
     for (auto& p : scenes) {
         try {
             engine::Scene staging(p.stem().string(), -1, false);
-            engine::SceneLoader::Build(engine::SceneLoader::ReadFile(p), p.string(), staging,
-                                       [&sm](const std::string& n) { return sm.LoadPrefab(n); });
+            auto objects = engine::SceneLoader::Build(engine::SceneLoader::ReadFile(p), p.string(), staging,
+                                                      [&sm](const std::string& n) { return sm.LoadPrefab(n); });
+            CheckInvariants(p.string(), objects, problems);
         } catch (const engine::SceneError& e) {
             problems.push_back(e.what());
         }
     }
+    CheckDefaultRecord(contentDir, problems);
     for (auto& name : sm.BuildScenes()) {
         std::error_code ec;
         if (!std::filesystem::exists(sm.ScenePath(name), ec))
