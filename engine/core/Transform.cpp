@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -95,9 +96,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 int Transform::GetSiblingIndex() const {
     if (!parent_) {
+        // Roots are ordered by their scene, in creation order.
         auto* scene = GetGameObject().GetScene();
-        (void)scene;
-        return 0;
+        if (!scene) return 0;
+        auto roots = scene->GetRootGameObjects();
+        auto it = std::find(roots.begin(), roots.end(), &GetGameObject());
+        return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
     }
     auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
     return static_cast<int>(it - parent_->children_.begin());
