@@ -5,11 +5,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/Find.h"
 
 namespace engine {
 
 RunStatic<Ref<NavigationSystem>> NavigationSystem::s_instance;
+RunStatic<std::vector<Ref<NavigationElement>>> NavigationElement::s_enabled;
+
+void NavigationElement::OnEnable() { Enabled().emplace_back(this); }
+
+void NavigationElement::OnDisable() {
+    std::erase_if(Enabled(), [this](const Ref<NavigationElement>& e) { return !e || e.Get() == this; });
+}
 
 void NavigationSystem::Awake() { s_instance = Ref<NavigationSystem>(this); }
 
@@ -24,7 +30,9 @@ void NavigationSystem::LateUpdate() {
     Transform& view = cam ? cam->GetTransform() : *player;
     Vector3 forward = view.Forward();
     forward.y = 0;
-    for (NavigationElement* e : FindObjectsOfType<NavigationElement>()) {
+    for (auto& ref : NavigationElement::Enabled()) {
+        NavigationElement* e = ref.Get();
+        if (!e) continue;
         Vector3 to = e->GetTransform().Position() - player->Position();
         e->distance = glm::length(to);
         Vector3 flat{to.x, 0, to.z};

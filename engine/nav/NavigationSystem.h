@@ -5,6 +5,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/RunStatic.h"
 
+#include <vector>
+
 namespace engine {
 
 class Camera;
@@ -30,6 +32,14 @@ public:
     float distance = 0;      // from the player transform
     float bearing = 0;       // degrees from the camera's forward, clockwise seen from above
     bool inFront = false;    // within the camera's half-space
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // The enabled elements of this run, measured each frame.
+    static std::vector<Ref<NavigationElement>>& Enabled() { return s_enabled.Get(); }
+
+private:
+    static RunStatic<std::vector<Ref<NavigationElement>>> s_enabled;
 };
 
 void RegisterNavigationTypes();
