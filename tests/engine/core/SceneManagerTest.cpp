@@ -180,6 +180,31 @@ TEST_F(SceneManagerTest, InstantiateClonesFieldsAndRemapsInnerReferences) {
     EXPECT_EQ(h->peer.Get(), world.Find("outside")->GetComponent<Holder>());
 }
 
+TEST_F(SceneManagerTest, PrefabsAreTemplatesThatInstancesAndFieldsCopy) {
+    world.LoadJson(R"({"objects": [
+      {"id": "a", "prefab": "Kit", "name": "Placed", "transform": {"position": [5, 0, 0]}},
+      {"id": "b", "components": [{"type": "Holder", "peer": {"prefab": "Kit"}}]}
+    ]})");
+    GameObject* placed = world.Find("Placed");
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetComponent<Holder>()->count, 3);
+    EXPECT_EQ(placed->GetTransform().ChildCount(), 1);
+    EXPECT_NEAR(placed->GetTransform().Position().x, 5.0f, 1e-5);
+    // A field naming a prefab points at its template, which never runs.
+    Holder* templ = world.Find("b")->GetComponent<Holder>()->peer.Get();
+    ASSERT_NE(templ, nullptr);
+    EXPECT_FALSE(templ->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(world.runtime().Scenes().LoadPrefab("Kit"), &templ->GetGameObject());
+}
+
+TEST_F(SceneManagerTest, APrefabThatRefersToItselfIsRefusedWithoutRecursing) {
+    EXPECT_EQ(world.runtime().Scenes().LoadPrefab("Loop"), nullptr);
+    bool logged = false;
+    for (auto& e : world.runtime().GetLog().Entries()) logged |= e.message.find("refers to itself") != std::string::npos;
+    EXPECT_TRUE(logged);
+    EXPECT_EQ(world.runtime().Scenes().LoadPrefab("../Loop"), nullptr);
+}
+
 TEST(RunStatic, ReturnsToInitialValueInANewRuntime) {
     static RunStatic<int> counter(5);
     {
