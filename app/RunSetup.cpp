@@ -2,12 +2,14 @@
 
 #include <iostream>
 
+#include "app/RunSettings.h"
 #include "app/Types.h"
 #include "engine/io/DataFolder.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Platform.h"
+#include "engine/services/Web.h"
 
 std::filesystem::path RunSetup::ContentDir(const CommandLine& cl) {
     if (!cl.contentDir.empty()) return cl.contentDir;
@@ -19,6 +21,15 @@ std::filesystem::path RunSetup::DataDir(const CommandLine& cl) { return engine::
 
 std::unique_ptr<Run> RunSetup::Create(const CommandLine& cl, bool headless) {
     RegisterAllTypes();
+    RunSettings settings;
+    if (!cl.configFile.empty()) {
+        try {
+            settings = RunSettings::FromFile(cl.configFile);
+        } catch (const std::exception& e) {
+            std::cerr << "tallowby: " << e.what() << "\n";
+            return nullptr;
+        }
+    }
     std::filesystem::path dataDir;
     try {
         dataDir = DataDir(cl);
@@ -34,7 +45,7 @@ std::unique_ptr<Run> RunSetup::Create(const CommandLine& cl, bool headless) {
     auto run = std::make_unique<Run>();
     run->runtime = std::make_unique<engine::Runtime>(ro);
     auto& rt = *run->runtime;
-    rt.GetLog().SetEcho(true);
+    rt.GetLog().SetEcho(settings.logEcho);
     if (!cl.traceFile.empty() && !rt.GetTrace().Open(cl.traceFile)) {
         std::cerr << "tallowby: cannot write trace file " << cl.traceFile << "\n";
         return nullptr;
@@ -44,6 +55,7 @@ std::unique_ptr<Run> RunSetup::Create(const CommandLine& cl, bool headless) {
         rt.GetTrace().Write("log", {{"level", level}, {"message", e.message}, {"muted", e.muted}});
     });
     engine::InstallPlatform(rt, {dataDir, headless});
+    rt.Install<engine::WebService>(std::make_unique<engine::WebService>(settings.web));
     rt.GetTrace().Write("start", {{"headless", headless}, {"dataDir", dataDir.string()}, {"seed", cl.seed}});
     return run;
 }

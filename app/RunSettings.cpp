@@ -1,0 +1,59 @@
+#include "app/RunSettings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& key, const std::string& msg) {
+    throw std::runtime_error(file.string() + ": " + key + ": " + msg);
+}
+
+double Seconds(const nlohmann::json& v, const std::filesystem::path& file, const std::string& key) {
+    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600) Fail(file, key, "expected seconds from 0 to 3600");
+    return v.get<double>();
+}
+}  // namespace
+
+RunSettings RunSettings::FromFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(file.string() + ": cannot open settings file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(ss.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
+    }
+    if (!doc.is_object()) Fail(file, "(top)", "expected an object");
+    RunSettings s;
+    for (auto& [key, value] : doc.items()) {
+        if (key == "web") {
+            if (!value.is_object()) Fail(file, "web", "expected an object");
+            for (auto& [k, v] : value.items()) {
+                const std::string path = "web." + k;
+                if (k == "connectTimeoutSeconds") {
+                    s.web.connectTimeoutSeconds = Seconds(v, file, path);
+                } else if (k == "timeoutSeconds") {
+                    s.web.timeoutSeconds = Seconds(v, file, path);
+                } else if (k == "maxBodyBytes") {
+                    if (!v.is_number_unsigned() || v.get<unsigned long long>() == 0) Fail(file, path, "expected a positive whole number");
+                    s.web.maxBodyBytes = static_cast<std::size_t>(v.get<unsigned long long>());
+                } else if (k == "userAgent") {
+                    if (!v.is_string()) Fail(file, path, "expected a string");
+                    s.web.userAgent = v.get<std::string>();
+                } else {
+                    Fail(file, path, "unknown setting");
+                }
+            }
+        } else if (key == "logEcho") {
+            if (!value.is_boolean()) Fail(file, key, "expected true or false");
+            s.logEcho = value.get<bool>();
+        } else {
+            Fail(file, key, "unknown setting");
+        }
+    }
+    return s;
+}

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/RunSettings.h"
+
+namespace {
+
+std::filesystem::path Write(const std::string& text) {
+    auto p = std::filesystem::temp_directory_path() / ("tallowby-settings-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(p, std::ios::trunc) << text;
+    return p;
+}
+
+TEST(RunSettings, ReadsWebSettingsAndRefusesUnknownOrBadValues) {
+    auto s = RunSettings::FromFile(Write(R"({"web": {"connectTimeoutSeconds": 2, "timeoutSeconds": 5, "maxBodyBytes": 1024}, "logEcho": false})"));
+    EXPECT_DOUBLE_EQ(s.web.connectTimeoutSeconds, 2);
+    EXPECT_DOUBLE_EQ(s.web.timeoutSeconds, 5);
+    EXPECT_EQ(s.web.maxBodyBytes, 1024u);
+    EXPECT_FALSE(s.logEcho);
+    EXPECT_DOUBLE_EQ(RunSettings::FromFile(Write("{}")).web.timeoutSeconds, engine::WebSettings{}.timeoutSeconds);
+    for (const char* bad : {R"({"web": {"timeout": 1}})", R"({"web": {"timeoutSeconds": -1}})", R"({"web": {"maxBodyBytes": 0}})",
+                            R"({"logEcho": 1})", R"({"colour": true})", "[]", "nope"}) {
+        EXPECT_THROW(RunSettings::FromFile(Write(bad)), std::runtime_error) << bad;
+    }
+    EXPECT_THROW(RunSettings::FromFile("/nonexistent/settings.json"), std::runtime_error);
+}
+
+}  // namespace
