@@ -279,6 +279,33 @@ TEST_F(ControllerTest, AmmoBoxAddsSupplyOnContactAndGoes) {
     EXPECT_EQ(world.Find("Box"), nullptr);
 }
 
+TEST_F(ControllerTest, SecondBodyWalksOnGroundAndFallsAtAConstantSpeedInTheAir) {
+    json doc = {{"objects", {
+        {{"id", "floor"}, {"transform", {{"position", {0, -0.5, 0}}}}, {"components", {{{"type", "BoxCollider"}, {"size", {20, 1, 20}}}}}},
+        {{"id", "walker"}, {"name", "Walker"}, {"transform", {{"position", {0, 1.0, 0}}}},
+         {"components", {{{"type", "CharacterController"}, {"radius", 0.4}, {"height", 1.8}},
+                         {{"type", "PlayerController"}, {"raycastDistance", 1.2}}}}},
+        {{"id", "faller"}, {"name", "Faller"}, {"transform", {{"position", {30, 20, 0}}}},
+         {"components", {{{"type", "CharacterController"}, {"radius", 0.4}, {"height", 1.8}},
+                         {{"type", "PlayerController"}, {"raycastDistance", 1.2}}}}},
+    }}};
+    world.LoadJson(doc, "Bodies");
+    world.Step(5);
+    Transform& walker = world.Find("Walker")->GetTransform();
+    Transform& faller = world.Find("Faller")->GetTransform();
+    const float y0 = faller.Position().y;
+    input->SetAxisRaw("Vertical", 1);
+    world.Advance(1.0);
+    // The ground ray hits the floor: 5 units a second forward at full deflection once the axis has
+    // eased in; no gravity.
+    EXPECT_GT(walker.Position().z, 3.0f);
+    EXPECT_NEAR(walker.Position().y, 1.0f, 0.15f);
+    // No ground below: half air control forward and a constant 9.8 a second down.
+    const float fell = y0 - faller.Position().y;
+    EXPECT_NEAR(fell, 9.8f * 1.0f, 0.3f);
+    EXPECT_LT(faller.Position().z, walker.Position().z);
+}
+
 TEST(Rotate_OnTouch, SpinsByItselfPerFrameUnlessHeld) {
     RegisterAllTypes();
     World world;
