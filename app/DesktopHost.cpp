@@ -9,6 +9,8 @@
 
 #include "app/RunSetup.h"
 #include "app/ScriptPlayer.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
@@ -156,6 +158,7 @@ int DesktopHost::Run(const CommandLine& cl) {
         return 2;
     }
     sdl = std::shared_ptr<void>(nullptr, [](void*) { SDL_Quit(); });
+    rt.Get<engine::AudioMixer>().SetOutput(std::make_unique<engine::SdlAudioOutput>());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
