@@ -90,13 +90,13 @@ void GameObject::SetLayer(int layer) {
 
 void GameObject::SetLayerChangedHook(void (*hook)(GameObject&)) { g_layerHook = hook; }
 
-void GameObject::ApplyActiveState(bool parentActive, std::vector<Behaviour*>& enabling,
-                                  std::vector<Behaviour*>& disabling) {
+void GameObject::ApplyActiveState(bool parentActive, std::vector<Ref<Behaviour>>& enabling,
+                                  std::vector<Ref<Behaviour>>& disabling) {
     bool now = parentActive && activeSelf_ && IsAlive();
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         for (auto& c : components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) (now ? enabling : disabling).push_back(b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) (now ? enabling : disabling).emplace_back(b);
         }
     }
     for (auto* child : transform_->Children()) child->GetGameObject().ApplyActiveState(now, enabling, disabling);
@@ -105,12 +105,14 @@ void GameObject::ApplyActiveState(bool parentActive, std::vector<Behaviour*>& en
 void GameObject::RefreshActiveInHierarchy() {
     bool parentActive = scene_ && scene_->IsRunning();
     if (auto* p = transform_->Parent()) parentActive = p->GetGameObject().ActiveInHierarchy();
-    std::vector<Behaviour*> enabling, disabling;
+    // Weak references: a callback may destroy other objects of the same tree at once.
+    std::vector<Ref<Behaviour>> enabling, disabling;
     ApplyActiveState(parentActive, enabling, disabling);
-    for (auto* b : disabling) Deactivate(*b);
+    for (auto& ref : disabling)
+        if (Behaviour* b = ref.Get()) Deactivate(*b);
     // A behaviour can deactivate others from its callbacks: re-check before each one.
-    for (auto* b : enabling)
-        if (b->GetGameObject().ActiveInHierarchy()) Activate(*b);
+    for (auto& ref : enabling)
+        if (Behaviour* b = ref.Get(); b && b->GetGameObject().ActiveInHierarchy()) Activate(*b);
 }
 
 void GameObject::DeliverInitialCallbacks() { RefreshActiveInHierarchy(); }

@@ -85,8 +85,8 @@ private:
     void DestroyNow() override;
     void DestroyDeferred() override;
     void MarkDeadRecursive();
-    void ApplyActiveState(bool parentActive, std::vector<Behaviour*>& enabling,
-                          std::vector<Behaviour*>& disabling);
+    void ApplyActiveState(bool parentActive, std::vector<Ref<Behaviour>>& enabling,
+                          std::vector<Ref<Behaviour>>& disabling);
     void ReleaseComponents();
 
     std::vector<std::unique_ptr<Component>> components_;

@@ -93,6 +93,24 @@ TEST_F(BehaviourTest, DeactivatingParentDisablesChildren) {
     EXPECT_EQ(Probe::Journal().back(), "child.OnDisable");
 }
 
+TEST_F(BehaviourTest, AwakeMayDestroyASiblingThatIsStillToBeAwoken) {
+    struct Killer : Behaviour {
+        Ref<GameObject> victim;
+        void Awake() override { Object::DestroyImmediate(victim.Get()); }
+    };
+    auto& parent = world.Create("parent");
+    parent.SetActive(false);
+    auto& a = world.Create("a");
+    auto& b = world.Create("b");
+    a.GetTransform().SetParent(&parent.GetTransform());
+    b.GetTransform().SetParent(&parent.GetTransform());
+    a.AddComponent<Killer>().victim = Ref<GameObject>(b);
+    b.AddComponent<Probe>();
+    parent.SetActive(true);  // a's Awake frees b while b is still waiting for its callbacks
+    EXPECT_EQ(world.Find("b"), nullptr);
+    EXPECT_TRUE(Probe::Journal().empty());
+}
+
 TEST_F(BehaviourTest, ExceptionInUpdateIsLoggedAndOthersStillRun) {
     struct Thrower : Behaviour {
         void Update() override { throw std::runtime_error("boom"); }
