@@ -35,6 +35,8 @@ void Component::DestroyDeferred() {
 }
 
 void Component::DestroyNow() {
+    // Its whole object is going: it is freed with it.
+    if (gameObject_->BeingDestroyed()) return;
     if (this == &gameObject_->GetTransform()) {
         Debug::LogError("Can't destroy Transform component of '" + gameObject_->Name() + "'");
         return;

@@ -152,6 +152,7 @@ void GameObject::DestroyDeferred() {
 }
 
 void GameObject::DestroyNow() {
+    if (destroying_) return;
     if (IsAlive()) MarkDeadRecursive();
     // Callbacks first, for the whole tree, while every object still exists.
     std::vector<GameObject*> tree;
@@ -163,6 +164,7 @@ void GameObject::DestroyNow() {
         auto& kids = g->transform_->Children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
     }
+    for (GameObject* g : tree) g->destroying_ = true;
     for (GameObject* g : tree) {
         for (auto& c : g->components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {

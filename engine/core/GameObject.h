@@ -75,6 +75,7 @@ public:
     void SetSceneRecursive(Scene* scene);
     void RefreshActiveInHierarchy();
     void DeliverInitialCallbacks();
+    bool BeingDestroyed() const { return destroying_; }
 
 private:
     friend class Scene;
@@ -96,6 +97,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    bool destroying_ = false;  // inside DestroyNow: nested destroys of this tree wait for it
 };
 
 template <class T>

@@ -67,6 +67,28 @@ TEST_F(ObjectTest, DestroyImmediateFreesNowAndDestroyingComponentKeepsObject) {
     EXPECT_FALSE(goRef);
 }
 
+TEST_F(ObjectTest, OnDestroyMayDestroyPartsOfTheSameTreeAtOnce) {
+    // Raw pointers on purpose: by OnDestroy every Ref into the tree already reads false.
+    struct Tidy : Behaviour {
+        GameObject* other = nullptr;
+        Component* part = nullptr;
+        void OnDestroy() override {
+            Object::DestroyImmediate(part);
+            Object::DestroyImmediate(other);
+        }
+    };
+    auto& root = world.Create("root");
+    auto& kid = world.Create("kid");
+    kid.GetTransform().SetParent(&root.GetTransform());
+    auto& probe = kid.AddComponent<Probe>();
+    auto& t = root.AddComponent<Tidy>();
+    t.other = &kid;
+    t.part = &probe;
+    Object::DestroyImmediate(&root);
+    EXPECT_EQ(world.Find("root"), nullptr);
+    EXPECT_EQ(world.Find("kid"), nullptr);
+}
+
 TEST_F(ObjectTest, DontDestroyOnLoadSurvivesSingleLoad) {
     world.LoadJson(R"({"objects": [{"id": "keeper"}, {"id": "local"}]})", "First");
     Ref<GameObject> keeper(world.Find("keeper"));
