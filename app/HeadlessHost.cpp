@@ -16,6 +16,7 @@
 int HeadlessHost::Run(const CommandLine& cl) {
     std::optional<ScriptPlayer> script;
     if (!RunSetup::LoadScript(cl, script)) return 2;
+    if (!cl.screenshotFile.empty()) std::cerr << "tallowby: --screenshot needs a window; ignored when headless\n";
     auto run = RunSetup::Create(cl, true);
     if (!run) return 2;
     engine::Runtime& rt = *run->runtime;
