@@ -1,9 +1,6 @@
 #include "app/RunSettings.h"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
+#include "engine/io/JsonFile.h"
 
 namespace {
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& key, const std::string& msg) {
@@ -17,16 +14,7 @@ double Seconds(const nlohmann::json& v, const std::filesystem::path& file, const
 }  // namespace
 
 RunSettings RunSettings::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open settings file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
-    }
+    const nlohmann::json doc = engine::JsonFile::Read(file);
     if (!doc.is_object()) Fail(file, "(top)", "expected an object");
     RunSettings s;
     for (auto& [key, value] : doc.items()) {

@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/io/JsonFile.h"
 #include "engine/scene/Find.h"
 
 namespace {
@@ -22,17 +23,7 @@ using Json = nlohmann::json;
 }  // namespace
 
 ScriptPlayer ScriptPlayer::FromFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open script");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json doc;
-    try {
-        doc = Json::parse(ss.str());
-    } catch (const Json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
-    }
-    return FromJson(doc, file.string());
+    return FromJson(engine::JsonFile::Read(file), file.string());
 }
 
 ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) {

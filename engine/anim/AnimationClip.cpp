@@ -14,25 +14,21 @@ using Json = nlohmann::json;
 
 using detail::AnimFail;
 using detail::AnimOnlyKeys;
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { AnimFail(where, what); }
-void OnlyKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where) {
-    AnimOnlyKeys(j, allowed, where);
-}
 
 float ReadTime(const Json& j, const std::string& where) {
-    if (!j.is_number()) Fail(where, "time must be a number");
+    if (!j.is_number()) AnimFail(where, "time must be a number");
     float t = j.get<float>();
-    if (!std::isfinite(t) || t < 0) Fail(where, "time must be a finite number >= 0");
+    if (!std::isfinite(t) || t < 0) AnimFail(where, "time must be a finite number >= 0");
     return t;
 }
 
 Vector3 ReadVector(const Json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 3) Fail(where, "value must be an array of three numbers");
+    if (!j.is_array() || j.size() != 3) AnimFail(where, "value must be an array of three numbers");
     Vector3 v{0, 0, 0};
     for (int i = 0; i < 3; ++i) {
-        if (!j[static_cast<std::size_t>(i)].is_number()) Fail(where, "value must be an array of three numbers");
+        if (!j[static_cast<std::size_t>(i)].is_number()) AnimFail(where, "value must be an array of three numbers");
         v[i] = j[static_cast<std::size_t>(i)].get<float>();
-        if (!std::isfinite(v[i])) Fail(where, "value must be finite");
+        if (!std::isfinite(v[i])) AnimFail(where, "value must be finite");
     }
     return v;
 }
@@ -41,7 +37,7 @@ CurveProperty ReadProperty(const Json& j, const std::string& where) {
     if (j == "position") return CurveProperty::Position;
     if (j == "rotation") return CurveProperty::Rotation;
     if (j == "scale") return CurveProperty::Scale;
-    Fail(where, "property must be \"position\", \"rotation\" or \"scale\"");
+    AnimFail(where, "property must be \"position\", \"rotation\" or \"scale\"");
 }
 }  // namespace
 
@@ -74,42 +70,42 @@ void AnimationClip::AddEvent(AnimationEvent event) {
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadFromJson(const Json& doc, const std::string& name) {
     const std::string where = "animation clip '" + name + "'";
-    if (!doc.is_object()) Fail(where, "expected a JSON object");
-    OnlyKeys(doc, {"length", "curves", "events"}, where);
+    if (!doc.is_object()) AnimFail(where, "expected a JSON object");
+    AnimOnlyKeys(doc, {"length", "curves", "events"}, where);
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
     float lastTime = 0;
 
     if (doc.contains("curves")) {
         const Json& curves = doc["curves"];
-        if (!curves.is_array()) Fail(where, "\"curves\" must be an array");
+        if (!curves.is_array()) AnimFail(where, "\"curves\" must be an array");
         for (std::size_t i = 0; i < curves.size(); ++i) {
             const std::string at = where + " curves[" + std::to_string(i) + "]";
             const Json& c = curves[i];
-            if (!c.is_object()) Fail(at, "a curve is an object with path, property and keys");
-            OnlyKeys(c, {"path", "property", "keys"}, at);
+            if (!c.is_object()) AnimFail(at, "a curve is an object with path, property and keys");
+            AnimOnlyKeys(c, {"path", "property", "keys"}, at);
             TransformCurve curve;
             if (c.contains("path")) {
-                if (!c["path"].is_string()) Fail(at, "path must be a string");
+                if (!c["path"].is_string()) AnimFail(at, "path must be a string");
                 curve.path = c["path"].get<std::string>();
             }
-            if (!c.contains("property")) Fail(at, "missing property");
+            if (!c.contains("property")) AnimFail(at, "missing property");
             curve.property = ReadProperty(c["property"], at);
             if (!c.contains("keys") || !c["keys"].is_array() || c["keys"].empty())
-                Fail(at, "keys must be a non-empty array");
+                AnimFail(at, "keys must be a non-empty array");
             for (std::size_t k = 0; k < c["keys"].size(); ++k) {
                 const std::string kat = at + " keys[" + std::to_string(k) + "]";
                 const Json& key = c["keys"][k];
-                if (!key.is_object()) Fail(kat, "a key is an object with time and value");
-                OnlyKeys(key, {"time", "value"}, kat);
-                if (!key.contains("time") || !key.contains("value")) Fail(kat, "a key needs time and value");
+                if (!key.is_object()) AnimFail(kat, "a key is an object with time and value");
+                AnimOnlyKeys(key, {"time", "value"}, kat);
+                if (!key.contains("time") || !key.contains("value")) AnimFail(kat, "a key needs time and value");
                 Keyframe kf{ReadTime(key["time"], kat), ReadVector(key["value"], kat)};
-                if (!curve.keys.empty() && kf.time < curve.keys.back().time) Fail(kat, "keys must be in time order");
+                if (!curve.keys.empty() && kf.time < curve.keys.back().time) AnimFail(kat, "keys must be in time order");
                 curve.keys.push_back(kf);
             }
             for (const TransformCurve& other : clip->curves)
                 if (other.path == curve.path && other.property == curve.property)
-                    Fail(at, std::string("a second ") + CurvePropertyName(curve.property) + " curve for path '" +
+                    AnimFail(at, std::string("a second ") + CurvePropertyName(curve.property) + " curve for path '" +
                                  curve.path + "'");
             lastTime = std::max(lastTime, curve.keys.back().time);
             clip->curves.push_back(std::move(curve));
@@ -124,23 +120,23 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadFromJson(const Json& doc, cons
 
     if (doc.contains("events")) {
         const Json& events = doc["events"];
-        if (!events.is_array()) Fail(where, "\"events\" must be an array");
+        if (!events.is_array()) AnimFail(where, "\"events\" must be an array");
         for (std::size_t i = 0; i < events.size(); ++i) {
             const std::string at = where + " events[" + std::to_string(i) + "]";
             const Json& e = events[i];
-            if (!e.is_object()) Fail(at, "an event is an object with time, operation and argument");
-            OnlyKeys(e, {"time", "operation", "argument"}, at);
-            if (!e.contains("time")) Fail(at, "missing time");
+            if (!e.is_object()) AnimFail(at, "an event is an object with time, operation and argument");
+            AnimOnlyKeys(e, {"time", "operation", "argument"}, at);
+            if (!e.contains("time")) AnimFail(at, "missing time");
             if (!e.contains("operation") || !e["operation"].is_string() || e["operation"].get<std::string>().empty())
-                Fail(at, "operation must be a non-empty string");
+                AnimFail(at, "operation must be a non-empty string");
             AnimationEvent ev;
             ev.time = ReadTime(e["time"], at);
-            if (ev.time > clip->length) Fail(at, "time lies after the end of the clip");
+            if (ev.time > clip->length) AnimFail(at, "time lies after the end of the clip");
             ev.operation = e["operation"].get<std::string>();
             if (e.contains("argument")) {
-                if (!e["argument"].is_number_integer()) Fail(at, "argument must be an integer");
+                if (!e["argument"].is_number_integer()) AnimFail(at, "argument must be an integer");
                 auto v = e["argument"].get<long long>();
-                if (v < INT32_MIN || v > INT32_MAX) Fail(at, "argument out of range");
+                if (v < INT32_MIN || v > INT32_MAX) AnimFail(at, "argument out of range");
                 ev.argument = static_cast<int>(v);
             }
             clip->AddEvent(std::move(ev));

@@ -216,33 +216,28 @@ void Animator::ResetTrigger(const std::string& name) {
 
 // ---------------------------------------------------------------- playback control
 
-void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
+int Animator::StateToPlay(const std::string& stateName, int layer) {
     if (layer > 0) {
         WarnOnce("layer:" + std::to_string(layer), "has only layer 0");
-        return;
+        return -1;
     }
-    if (!EnsureController()) return;
+    if (!EnsureController()) return -1;
     const int s = controller_->FindState(stateName);
-    if (s < 0) {
-        WarnOnce("state:" + stateName, "state '" + stateName + "' could not be found");
-        return;
-    }
+    if (s < 0) WarnOnce("state:" + stateName, "state '" + stateName + "' could not be found");
+    return s;
+}
+
+void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
+    const int s = StateToPlay(stateName, layer);
+    if (s < 0) return;
     inTransition_ = false;
     const double start = std::max(0.0f, normalizedTime) * CycleLength(s);
     current_ = {s, start, start};
 }
 
 void Animator::CrossFadeInFixedTime(const std::string& stateName, float seconds, int layer, float fixedTimeOffset) {
-    if (layer > 0) {
-        WarnOnce("layer:" + std::to_string(layer), "has only layer 0");
-        return;
-    }
-    if (!EnsureController()) return;
-    const int s = controller_->FindState(stateName);
-    if (s < 0) {
-        WarnOnce("state:" + stateName, "state '" + stateName + "' could not be found");
-        return;
-    }
+    const int s = StateToPlay(stateName, layer);
+    if (s < 0) return;
     // A fade that is interrupted continues from whichever of its two states dominates.
     if (inTransition_) {
         if (TransitionWeight() >= 0.5f) current_ = next_;

@@ -107,6 +107,8 @@ private:
     };
 
     bool EnsureController();
+    // The state to start for Play and cross-fades; -1 (warned once) when there is none.
+    int StateToPlay(const std::string& stateName, int layer);
     void Restart();
     void ResetParameters();
     void ResolveTransitions();

@@ -13,44 +13,40 @@ using Json = nlohmann::json;
 
 using detail::AnimFail;
 using detail::AnimOnlyKeys;
-[[noreturn]] void Fail(const std::string& where, const std::string& what) { AnimFail(where, what); }
-void OnlyKeys(const Json& j, std::initializer_list<const char*> allowed, const std::string& where) {
-    AnimOnlyKeys(j, allowed, where);
-}
 
 std::string ReadString(const Json& j, const char* key, const std::string& where, bool required) {
     if (!j.contains(key)) {
-        if (required) Fail(where, std::string("missing ") + key);
+        if (required) AnimFail(where, std::string("missing ") + key);
         return {};
     }
-    if (!j[key].is_string()) Fail(where, std::string(key) + " must be a string");
+    if (!j[key].is_string()) AnimFail(where, std::string(key) + " must be a string");
     return j[key].get<std::string>();
 }
 
 float ReadFloat(const Json& j, const char* key, float fallback, const std::string& where) {
     if (!j.contains(key)) return fallback;
-    if (!j[key].is_number()) Fail(where, std::string(key) + " must be a number");
+    if (!j[key].is_number()) AnimFail(where, std::string(key) + " must be a number");
     float v = j[key].get<float>();
-    if (!std::isfinite(v)) Fail(where, std::string(key) + " must be finite");
+    if (!std::isfinite(v)) AnimFail(where, std::string(key) + " must be finite");
     return v;
 }
 
 bool ReadBool(const Json& j, const char* key, bool fallback, const std::string& where) {
     if (!j.contains(key)) return fallback;
-    if (!j[key].is_boolean()) Fail(where, std::string(key) + " must be true or false");
+    if (!j[key].is_boolean()) AnimFail(where, std::string(key) + " must be true or false");
     return j[key].get<bool>();
 }
 
 const Json& ReadArray(const Json& doc, const char* key, const std::string& where) {
     static const Json empty = Json::array();
     if (!doc.contains(key)) return empty;
-    if (!doc[key].is_array()) Fail(where, std::string("\"") + key + "\" must be an array");
+    if (!doc[key].is_array()) AnimFail(where, std::string("\"") + key + "\" must be an array");
     return doc[key];
 }
 
 AnimatorParameter ReadParameter(const Json& p, const std::string& at) {
-    if (!p.is_object()) Fail(at, "a parameter is an object with name, type and default");
-    OnlyKeys(p, {"name", "type", "default"}, at);
+    if (!p.is_object()) AnimFail(at, "a parameter is an object with name, type and default");
+    AnimOnlyKeys(p, {"name", "type", "default"}, at);
     AnimatorParameter param;
     param.name = ReadString(p, "name", at, true);
     const std::string type = ReadString(p, "type", at, true);
@@ -60,23 +56,23 @@ AnimatorParameter ReadParameter(const Json& p, const std::string& at) {
         param.defaultFloat = ReadFloat(p, "default", 0, at);
     } else if (type == "int") {
         param.type = AnimatorParameterType::Int;
-        if (def && !def->is_number_integer()) Fail(at, "default of an int parameter must be an integer");
+        if (def && !def->is_number_integer()) AnimFail(at, "default of an int parameter must be an integer");
         param.defaultInt = def ? def->get<int>() : 0;
     } else if (type == "bool") {
         param.type = AnimatorParameterType::Bool;
         param.defaultBool = ReadBool(p, "default", false, at);
     } else if (type == "trigger") {
         param.type = AnimatorParameterType::Trigger;
-        if (def) Fail(at, "a trigger has no default");
+        if (def) AnimFail(at, "a trigger has no default");
     } else {
-        Fail(at, "type must be \"float\", \"int\", \"bool\" or \"trigger\"");
+        AnimFail(at, "type must be \"float\", \"int\", \"bool\" or \"trigger\"");
     }
     return param;
 }
 
 AnimatorCondition ReadCondition(const Json& c, const std::string& at) {
-    if (!c.is_object()) Fail(at, "a condition is an object with parameter, mode and value");
-    OnlyKeys(c, {"parameter", "mode", "value"}, at);
+    if (!c.is_object()) AnimFail(at, "a condition is an object with parameter, mode and value");
+    AnimOnlyKeys(c, {"parameter", "mode", "value"}, at);
     AnimatorCondition cond;
     cond.parameter = ReadString(c, "parameter", at, true);
     const std::string mode = ReadString(c, "mode", at, true);
@@ -85,18 +81,18 @@ AnimatorCondition ReadCondition(const Json& c, const std::string& at) {
     else if (mode == "notEquals") cond.mode = ConditionMode::NotEquals;
     else if (mode == "greater") cond.mode = ConditionMode::Greater;
     else if (mode == "less") cond.mode = ConditionMode::Less;
-    else Fail(at, "mode must be \"trigger\", \"equals\", \"notEquals\", \"greater\" or \"less\"");
+    else AnimFail(at, "mode must be \"trigger\", \"equals\", \"notEquals\", \"greater\" or \"less\"");
     if (cond.mode == ConditionMode::TriggerSet) {
-        if (c.contains("value")) Fail(at, "a trigger condition has no value");
+        if (c.contains("value")) AnimFail(at, "a trigger condition has no value");
     } else {
-        if (!c.contains("value")) Fail(at, "missing value");
+        if (!c.contains("value")) AnimFail(at, "missing value");
         const Json& v = c["value"];
         if (v.is_boolean()) cond.value = v.get<bool>() ? 1.0f : 0.0f;
         else if (v.is_number()) cond.value = v.get<float>();
-        else Fail(at, "value must be a number or true/false");
-        if (!std::isfinite(cond.value)) Fail(at, "value must be finite");
+        else AnimFail(at, "value must be a number or true/false");
+        if (!std::isfinite(cond.value)) AnimFail(at, "value must be finite");
         if (v.is_boolean() && cond.mode != ConditionMode::Equals && cond.mode != ConditionMode::NotEquals)
-            Fail(at, "greater and less compare numbers");
+            AnimFail(at, "greater and less compare numbers");
     }
     return cond;
 }
@@ -132,38 +128,38 @@ int AnimatorController::DefaultStateIndex() const {
 
 void AnimatorController::Validate() const {
     const std::string where = "animator controller '" + name + "'";
-    if (states.empty()) Fail(where, "has no states");
+    if (states.empty()) AnimFail(where, "has no states");
     for (std::size_t i = 0; i < parameters.size(); ++i) {
-        if (parameters[i].name.empty()) Fail(where, "a parameter has no name");
+        if (parameters[i].name.empty()) AnimFail(where, "a parameter has no name");
         for (std::size_t j = 0; j < i; ++j)
-            if (parameters[j].name == parameters[i].name) Fail(where, "parameter '" + parameters[i].name + "' is declared twice");
+            if (parameters[j].name == parameters[i].name) AnimFail(where, "parameter '" + parameters[i].name + "' is declared twice");
     }
     for (std::size_t i = 0; i < states.size(); ++i) {
         const AnimatorState& s = states[i];
-        if (s.name.empty()) Fail(where, "a state has no name");
-        if (s.name == AnimatorTransition::kAnyState) Fail(where, "\"Any\" is reserved and cannot name a state");
+        if (s.name.empty()) AnimFail(where, "a state has no name");
+        if (s.name == AnimatorTransition::kAnyState) AnimFail(where, "\"Any\" is reserved and cannot name a state");
         for (std::size_t j = 0; j < i; ++j)
-            if (states[j].name == s.name) Fail(where, "state '" + s.name + "' is declared twice");
+            if (states[j].name == s.name) AnimFail(where, "state '" + s.name + "' is declared twice");
         if (!s.speedParameter.empty()) {
             const AnimatorParameter* p = FindParameter(s.speedParameter);
-            if (!p) Fail(where, "state '" + s.name + "': unknown speed parameter '" + s.speedParameter + "'");
+            if (!p) AnimFail(where, "state '" + s.name + "': unknown speed parameter '" + s.speedParameter + "'");
             if (p->type != AnimatorParameterType::Float && p->type != AnimatorParameterType::Int)
-                Fail(where, "state '" + s.name + "': speed parameter '" + s.speedParameter + "' is not a number");
+                AnimFail(where, "state '" + s.name + "': speed parameter '" + s.speedParameter + "' is not a number");
         }
     }
-    if (DefaultStateIndex() < 0) Fail(where, "default state '" + defaultState + "' does not exist");
+    if (DefaultStateIndex() < 0) AnimFail(where, "default state '" + defaultState + "' does not exist");
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         const AnimatorTransition& t = transitions[i];
         const std::string at = where + " transition " + std::to_string(i) + " (" + t.from + " -> " + t.to + ")";
-        if (t.from != AnimatorTransition::kAnyState && FindState(t.from) < 0) Fail(at, "unknown source state");
-        if (FindState(t.to) < 0) Fail(at, "unknown target state");
-        if (t.duration < 0) Fail(at, "duration must be >= 0");
-        if (t.hasExitTime && t.exitTime < 0) Fail(at, "exit time must be >= 0");
-        if (!t.hasExitTime && t.conditions.empty()) Fail(at, "needs a condition or an exit time");
-        if (t.from == AnimatorTransition::kAnyState && t.hasExitTime) Fail(at, "a transition from Any has no exit time");
+        if (t.from != AnimatorTransition::kAnyState && FindState(t.from) < 0) AnimFail(at, "unknown source state");
+        if (FindState(t.to) < 0) AnimFail(at, "unknown target state");
+        if (t.duration < 0) AnimFail(at, "duration must be >= 0");
+        if (t.hasExitTime && t.exitTime < 0) AnimFail(at, "exit time must be >= 0");
+        if (!t.hasExitTime && t.conditions.empty()) AnimFail(at, "needs a condition or an exit time");
+        if (t.from == AnimatorTransition::kAnyState && t.hasExitTime) AnimFail(at, "a transition from Any has no exit time");
         for (const AnimatorCondition& c : t.conditions) {
             const AnimatorParameter* p = FindParameter(c.parameter);
-            if (!p) Fail(at, "unknown parameter '" + c.parameter + "'");
+            if (!p) AnimFail(at, "unknown parameter '" + c.parameter + "'");
             bool fits = false;
             switch (c.mode) {
                 case ConditionMode::TriggerSet: fits = p->type == AnimatorParameterType::Trigger; break;
@@ -176,7 +172,7 @@ void AnimatorController::Validate() const {
                     fits = p->type == AnimatorParameterType::Float || p->type == AnimatorParameterType::Int;
                     break;
             }
-            if (!fits) Fail(at, "condition does not fit " + std::string(TypeName(p->type)) + " parameter '" + c.parameter + "'");
+            if (!fits) AnimFail(at, "condition does not fit " + std::string(TypeName(p->type)) + " parameter '" + c.parameter + "'");
         }
     }
 }
@@ -184,8 +180,8 @@ void AnimatorController::Validate() const {
 std::shared_ptr<AnimatorController> AnimatorController::LoadFromJson(const Json& doc, const std::string& name,
                                                                      const ClipResolver& clips) {
     const std::string where = "animator controller '" + name + "'";
-    if (!doc.is_object()) Fail(where, "expected a JSON object");
-    OnlyKeys(doc, {"parameters", "states", "transitions", "defaultState"}, where);
+    if (!doc.is_object()) AnimFail(where, "expected a JSON object");
+    AnimOnlyKeys(doc, {"parameters", "states", "transitions", "defaultState"}, where);
     auto c = std::make_shared<AnimatorController>();
     c->name = name;
     c->defaultState = ReadString(doc, "defaultState", where, false);
@@ -198,8 +194,8 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFromJson(const Json&
     for (std::size_t i = 0; i < states.size(); ++i) {
         const std::string at = where + " states[" + std::to_string(i) + "]";
         const Json& s = states[i];
-        if (!s.is_object()) Fail(at, "a state is an object with name, clip, speed and loop");
-        OnlyKeys(s, {"name", "clip", "speed", "speedParameter", "loop"}, at);
+        if (!s.is_object()) AnimFail(at, "a state is an object with name, clip, speed and loop");
+        AnimOnlyKeys(s, {"name", "clip", "speed", "speedParameter", "loop"}, at);
         AnimatorState st;
         st.name = ReadString(s, "name", at, true);
         st.clipName = ReadString(s, "clip", at, false);
@@ -208,7 +204,7 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFromJson(const Json&
         st.loop = ReadBool(s, "loop", true, at);
         if (!st.clipName.empty()) {
             st.clip = clips ? clips(st.clipName) : nullptr;
-            if (!st.clip) Fail(at, "clip '" + st.clipName + "' not found or unreadable");
+            if (!st.clip) AnimFail(at, "clip '" + st.clipName + "' not found or unreadable");
         }
         c->states.push_back(std::move(st));
     }
@@ -217,8 +213,8 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFromJson(const Json&
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         const std::string at = where + " transitions[" + std::to_string(i) + "]";
         const Json& t = transitions[i];
-        if (!t.is_object()) Fail(at, "a transition is an object with from, to and conditions");
-        OnlyKeys(t, {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "offset", "canTransitionToSelf"}, at);
+        if (!t.is_object()) AnimFail(at, "a transition is an object with from, to and conditions");
+        AnimOnlyKeys(t, {"from", "to", "conditions", "hasExitTime", "exitTime", "duration", "offset", "canTransitionToSelf"}, at);
         AnimatorTransition tr;
         tr.from = ReadString(t, "from", at, true);
         tr.to = ReadString(t, "to", at, true);
