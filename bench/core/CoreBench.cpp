@@ -1,5 +1,6 @@
 // Frame-loop overhead, sequence resumption and scene loading at scale.
 #include <benchmark/benchmark.h>
+#include <string>
 
 #include <memory>
 #include <vector>
@@ -15,13 +16,19 @@ namespace {
 
 using namespace engine;
 
+// Builds "<prefix><n>" without the literal-plus-string form that GCC 12 warns about in optimised builds.
+std::string Numbered(const char* prefix, int n) {
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
 long g_counter = 0;
 
 class Counter : public Behaviour {
 public:
     [[gnu::noinline]] void Update() override { ++g_counter; }
 };
-
 
 constexpr int kObjects = 10000;
 
@@ -75,22 +82,37 @@ public:
     Ref<Transform> target;
 };
 
-void BM_LoadScene5000Objects(benchmark::State& state) {
+void RegisterTagged() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     ComponentRegistry::Global()
         .Register<Tagged>("Tagged")
         .Field("value", &Tagged::value)
         .Field("speed", &Tagged::speed)
         .Field("target", &Tagged::target);
-    nlohmann::json doc = {{"objects", nlohmann::json::array()}};
-    for (int i = 0; i < 5000; ++i) {
-        nlohmann::json o = {{"id", "o" + std::to_string(i)},
-                            {"name", "Object" + std::to_string(i)},
-                            {"transform", {{"position", {i, 0, i % 7}}, {"rotation", {0, i % 360, 0}}}}};
-        if (i > 0 && i % 10 != 0) o["parent"] = "o" + std::to_string(i - i % 10);
-        o["components"] = {{{"type", "Tagged"}, {"value", i}, {"speed", 1.5}, {"target", "o" + std::to_string(i / 2)}}};
-        doc["objects"].push_back(o);
-    }
-    std::string text = doc.dump();
+}
+
+// 5,000 objects in groups of ten (one root, nine children), each with a behaviour holding a reference.
+const std::string& BigSceneText() {
+    static const std::string text = [] {
+        nlohmann::json doc = {{"objects", nlohmann::json::array()}};
+        for (int i = 0; i < 5000; ++i) {
+            nlohmann::json o = {{"id", Numbered("o", i)},
+                                {"name", Numbered("Object", i)},
+                                {"transform", {{"position", {i, 0, i % 7}}, {"rotation", {0, i % 360, 0}}}}};
+            if (i > 0 && i % 10 != 0) o["parent"] = Numbered("o", i - i % 10);
+            o["components"] = {{{"type", "Tagged"}, {"value", i}, {"speed", 1.5}, {"target", Numbered("o", i / 2)}}};
+            doc["objects"].push_back(o);
+        }
+        return doc.dump();
+    }();
+    return text;
+}
+
+void BM_LoadScene5000Objects(benchmark::State& state) {
+    RegisterTagged();
+    const std::string& text = BigSceneText();
     Runtime rt;
     for (auto _ : state) {
         rt.Scenes().LoadSceneFromJson(nlohmann::json::parse(text), "Big", LoadSceneMode::Additive);
@@ -101,14 +123,23 @@ void BM_LoadScene5000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene5000Objects)->Unit(benchmark::kMillisecond);
 
+// Building the scene from an already parsed document: the engine's share of a load.
+void BM_BuildScene5000Objects(benchmark::State& state) {
+    RegisterTagged();
+    nlohmann::json doc = nlohmann::json::parse(BigSceneText());
+    Runtime rt;
+    for (auto _ : state) {
+        rt.Scenes().LoadSceneFromJson(doc, "Big", LoadSceneMode::Additive);
+        state.PauseTiming();
+        rt.Scenes().UnloadScene(*rt.Scenes().GetSceneByName("Big"));
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildScene5000Objects)->Unit(benchmark::kMillisecond);
+
 // The JSON parse alone, to tell the file format's share from the engine's.
 void BM_ParseScene5000Objects(benchmark::State& state) {
-    nlohmann::json doc = {{"objects", nlohmann::json::array()}};
-    for (int i = 0; i < 5000; ++i)
-        doc["objects"].push_back({{"id", "o" + std::to_string(i)}, {"name", "Object" + std::to_string(i)},
-                                  {"transform", {{"position", {i, 0, i % 7}}, {"rotation", {0, i % 360, 0}}}},
-                                  {"components", {{{"type", "Tagged"}, {"value", i}, {"speed", 1.5}, {"target", "o1"}}}}});
-    std::string text = doc.dump();
+    const std::string& text = BigSceneText();
     for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
 }
 BENCHMARK(BM_ParseScene5000Objects)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // The player's body at run time: one frame of the controller walking and looking in a house of
 // 1,000 static colliders with a detection ray every third frame, and a whole headless minute.
 #include <benchmark/benchmark.h>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -19,14 +20,24 @@ namespace {
 using namespace engine;
 using nlohmann::json;
 
+// Builds "<prefix><n>" without the literal-plus-string form that GCC 12 warns about in optimised builds.
+std::string Numbered(const char* prefix, int n) {
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
 json House(int boxes) {
     json objects = json::array();
-    objects.push_back({{"id", "floor"}, {"transform", {{"position", {0, -0.5, 0}}}}, {"components", {{{"type", "BoxCollider"}, {"size", {400, 1, 400}}}}}});
+    objects.push_back({{"id", "floor"},
+                       {"transform", {{"position", {0, -0.5, 0}}}},
+                       {"components", {{{"type", "BoxCollider"}, {"size", {400, 1, 400}}}}}});
     // Furniture in a grid, leaving a corridor along x = 0 for the walk.
     for (int i = 1; i < boxes; ++i) {
         float x = static_cast<float>((i % 40) - 20) * 5.0f + 2.5f;
         float z = static_cast<float>(i / 40) * 5.0f - 60.0f;
-        objects.push_back({{"id", "b" + std::to_string(i)}, {"transform", {{"position", {x, 0.5, z}}}},
+        objects.push_back({{"id", Numbered("b", i)},
+                           {"transform", {{"position", {x, 0.5, z}}}},
                            {"components", {{{"type", "BoxCollider"}, {"size", {1, 1, 1}}}}}});
     }
     return {{"objects", objects}};
@@ -85,7 +96,8 @@ void BM_HeadlessMinuteOfWalkingAndLooking(benchmark::State& state) {
             now += 1.0 / 60;
         }
     }
-    state.counters["x_realtime"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessMinuteOfWalkingAndLooking)->Unit(benchmark::kMillisecond);
 

@@ -93,6 +93,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    std::size_t sceneSlot_ = 0;  // position in the owning scene's object list
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;

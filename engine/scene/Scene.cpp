@@ -18,30 +18,44 @@ Scene::~Scene() { DestroyAll(); }
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (o->IsAlive() && !o->GetTransform().Parent()) out.push_back(o.get());
+        if (o && o->IsAlive() && !o->GetTransform().Parent()) out.push_back(o.get());
     return out;
 }
 
 std::vector<GameObject*> Scene::Objects() const {
     std::vector<GameObject*> out;
-    out.reserve(objects_.size());
+    out.reserve(ObjectCount());
     for (auto& o : objects_)
-        if (o->IsAlive()) out.push_back(o.get());
+        if (o && o->IsAlive()) out.push_back(o.get());
     return out;
 }
 
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> obj) {
     obj->scene_ = this;
+    obj->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(obj));
     return *objects_.back();
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& obj) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == &obj; });
-    if (it == objects_.end()) return nullptr;
-    auto owned = std::move(*it);
-    objects_.erase(it);
+    std::size_t slot = obj.sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != &obj) return nullptr;
+    auto owned = std::move(objects_[slot]);
+    ++holes_;
+    if (holes_ > 64 && holes_ * 2 > objects_.size()) Compact();
     return owned;
+}
+
+void Scene::Compact() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (!objects_[i]) continue;
+        objects_[i]->sceneSlot_ = out;
+        if (out != i) objects_[out] = std::move(objects_[i]);
+        ++out;
+    }
+    objects_.resize(out);
+    holes_ = 0;
 }
 
 void Scene::DestroyAll() {
@@ -49,7 +63,9 @@ void Scene::DestroyAll() {
     // Anything left (already marked dead, waiting for the end of the frame) goes too.
     auto rest = std::move(objects_);
     objects_.clear();
-    for (auto& o : rest) o->ReleaseComponents();
+    holes_ = 0;
+    for (auto& o : rest)
+        if (o) o->ReleaseComponents();
     rest.clear();
 }
 

@@ -25,7 +25,7 @@ public:
     std::vector<GameObject*> GetRootGameObjects() const;
     // Every object of the scene, in creation order.
     std::vector<GameObject*> Objects() const;
-    std::size_t ObjectCount() const { return objects_.size(); }
+    std::size_t ObjectCount() const { return objects_.size() - holes_; }
 
     // Engine internals.
     GameObject& Adopt(std::unique_ptr<GameObject> obj);
@@ -41,7 +41,12 @@ private:
     bool running_;
     bool loaded_ = true;
     int handle_;
+    void Compact();
+
+    // Released objects leave a hole that is closed in bulk, so freeing a whole tree or scene
+    // stays linear and the creation order of the rest is kept.
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::size_t holes_ = 0;
 };
 
 }  // namespace engine

@@ -103,6 +103,8 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
     // Pass 1: ids, structure and parents, before anything is created.
     std::unordered_map<std::string, std::size_t> indexOf;
     std::vector<std::string> ids;
+    indexOf.reserve(objects.size());
+    ids.reserve(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Json& o = objects[i];
         if (!o.is_object()) throw SceneError(file, "#" + std::to_string(i), "", "an object entry is a JSON object");
@@ -134,6 +136,8 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
     std::vector<LoadFixup> fixups;
     std::unordered_map<std::string, GameObject*> created;
     std::vector<GameObject*> order;
+    created.reserve(objects.size());
+    order.reserve(objects.size());
     LoadContext ctx;
     ctx.file = file;
     ctx.fixups = &fixups;

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
@@ -107,6 +111,35 @@ TEST_F(ObjectTest, RefToObjectOfUnloadedSceneReadsFalse) {
     world.LoadJson(R"({"objects": []})", "B");
     EXPECT_FALSE(p);
     EXPECT_EQ(Probe::Journal().back(), "x.OnDestroy");
+}
+
+TEST_F(ObjectTest, FreeingManyObjectsKeepsTheOrderAndCountOfTheRest) {
+    // Enough frees that the scene closes the gaps they leave, mixed with objects that stay.
+    std::vector<GameObject*> kept;
+    std::vector<GameObject*> doomed;
+    for (int i = 0; i < 300; ++i) {
+        auto& go = world.Create("o" + std::to_string(i));
+        (i % 3 == 0 ? kept : doomed).push_back(&go);
+    }
+    Scene* scene = kept.front()->GetScene();
+    std::size_t before = scene->ObjectCount();
+    for (auto* go : doomed) Object::DestroyImmediate(go);
+    EXPECT_EQ(scene->ObjectCount(), before - doomed.size());
+    auto roots = scene->GetRootGameObjects();
+    std::vector<GameObject*> ours;
+    for (auto* r : roots)
+        if (std::find(kept.begin(), kept.end(), r) != kept.end())
+            ours.push_back(r);
+    EXPECT_EQ(ours, kept);
+    for (std::size_t i = 1; i < kept.size(); ++i)
+        EXPECT_LT(kept[i - 1]->GetTransform().GetSiblingIndex(), kept[i]->GetTransform().GetSiblingIndex());
+    // Objects made after the gaps were closed are still found and freed correctly.
+    auto& late = world.Create("late");
+    Object::DestroyImmediate(kept[5]);
+    EXPECT_EQ(world.Find("late"), &late);
+    EXPECT_EQ(world.Find("o15"), nullptr);
+    Object::DestroyImmediate(&late);
+    EXPECT_EQ(scene->ObjectCount(), before - doomed.size() - 1);
 }
 
 }  // namespace
