@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -9,10 +12,29 @@ double ParseNumber(const std::string& option, const std::string& text) {
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0') throw std::invalid_argument(option + " needs a number, got '" + text + "'");
+    if (!std::isfinite(v)) throw std::invalid_argument(option + " needs a finite number, got '" + text + "'");
+    return v;
+}
+
+std::uint64_t ParseSeed(const std::string& option, const std::string& text) {
+    bool digits = !text.empty();
+    for (char c : text) digits = digits && c >= '0' && c <= '9';
+    errno = 0;
+    unsigned long long v = digits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
+    if (!digits || errno == ERANGE)
+        throw std::invalid_argument(option + " needs a whole number from 0 to 18446744073709551615, got '" + text + "'");
     return v;
 }
 
 }  // namespace
+
+long CommandLine::FramesFor(double seconds, double dt) {
+    double frames = std::ceil(seconds / dt - 1e-9);
+    if (!std::isfinite(seconds) || seconds < 0 || !(frames <= static_cast<double>(kMaxFrames)))
+        throw std::invalid_argument("a run of " + std::to_string(seconds) + " s at a step of " + std::to_string(dt) +
+                                    " s is more than " + std::to_string(kMaxFrames) + " frames");
+    return std::max(0L, static_cast<long>(frames));
+}
 
 const char* CommandLine::Usage() {
     return "usage: tallowby [options]                play (a window; --headless for none)\n"
@@ -78,7 +100,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.addScenes.push_back(next(a));
         } else if (a == "--frames") {
             double v = ParseNumber(a, next(a));
-            if (v < 0 || v != static_cast<long>(v)) throw std::invalid_argument("--frames needs a whole number");
+            if (v < 0 || v > static_cast<double>(kMaxFrames) || v != std::floor(v))
+                throw std::invalid_argument("--frames needs a whole number from 0 to " + std::to_string(kMaxFrames));
             cl.frames = static_cast<long>(v);
         } else if (a == "--seconds") {
             cl.seconds = ParseNumber(a, next(a));
@@ -101,11 +124,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--dump") {
             cl.dumpObjects.push_back(next(a));
         } else if (a == "--seed") {
-            double v = ParseNumber(a, next(a));
-            if (v < 0) throw std::invalid_argument("--seed cannot be negative");
-            cl.seed = static_cast<std::uint64_t>(v);
+            cl.seed = ParseSeed(a, next(a));
         } else {
             throw std::invalid_argument("unknown option '" + a + "'");
+        }
+    }
+    if (cl.seconds) {
+        try {
+            FramesFor(*cl.seconds, cl.dt);
+        } catch (const std::invalid_argument& e) {
+            throw std::invalid_argument(std::string("--seconds: ") + e.what());
         }
     }
     return cl;

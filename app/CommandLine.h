@@ -1,6 +1,7 @@
 // The program's command line: options of a run and the sub-commands.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,7 +26,12 @@ struct CommandLine {
     std::vector<std::string> dumpObjects;
     std::uint64_t seed = 1;
 
+    // Longest run the headless host makes (about 190 days at 60 frames a second).
+    static constexpr long kMaxFrames = 1'000'000'000;
+
     // Throws std::invalid_argument with a message for the user.
     static CommandLine Parse(const std::vector<std::string>& args);
+    // Whole frames of `dt` that cover `seconds`; throws std::invalid_argument beyond kMaxFrames.
+    static long FramesFor(double seconds, double dt);
     static const char* Usage();
 };

@@ -1,6 +1,5 @@
 #include "app/HeadlessHost.h"
 
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -25,14 +24,26 @@ int HeadlessHost::Run(const CommandLine& cl) {
     long frames = cl.frames.value_or(-1);
     if (frames < 0) {
         double seconds = cl.seconds.value_or(script ? script->Duration() + 1.0 : 10.0);
-        frames = static_cast<long>(std::ceil(seconds / cl.dt - 1e-9));
+        try {
+            frames = CommandLine::FramesFor(seconds, cl.dt);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "tallowby: " << (cl.seconds ? "--seconds: " : "the script is too long: ") << e.what() << "\n";
+            return 2;
+        }
     }
-    double now = 0;
-    for (long f = 0; f < frames && !rt.QuitRequested(); ++f) {
-        if (script) script->Apply(now);
-        rt.Tick(cl.dt);
-        now += cl.dt;
+    // The frame loop guards every callback; this is the last stop for anything else.
+    try {
+        double now = 0;
+        for (long f = 0; f < frames && !rt.QuitRequested(); ++f) {
+            if (script) script->Apply(now);
+            rt.Tick(cl.dt);
+            now += cl.dt;
+        }
+        RunSetup::Finish(cl, rt);
+    } catch (const std::exception& e) {
+        return RunSetup::Stopped(rt, e.what());
+    } catch (...) {
+        return RunSetup::Stopped(rt, "unknown error");
     }
-    RunSetup::Finish(cl, rt);
     return 0;
 }

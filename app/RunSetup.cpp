@@ -9,6 +9,7 @@
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Platform.h"
+#include "engine/sequence/Sequence.h"
 #include "engine/services/Web.h"
 
 std::filesystem::path RunSetup::ContentDir(const CommandLine& cl) {
@@ -104,7 +105,16 @@ void RunSetup::Finish(const CommandLine& cl, engine::Runtime& rt) {
         }
         end["objects"][name] = pose;
     }
+    // Named sequences still running, so a trace shows what the run was waiting on when it ended.
+    end["sequences"] = rt.Sequences().RunningNames();
     rt.GetTrace().Write("end", end);
     if (!cl.dumpObjects.empty()) std::cout << end.dump(2) << "\n";
     rt.Quit();
+}
+
+int RunSetup::Stopped(engine::Runtime& rt, const std::string& what) {
+    std::string message = "the run stopped on an error: " + what;
+    rt.GetLog().Write(engine::LogLevel::Error, message);
+    std::cerr << "tallowby: " << message << "\n";
+    return 1;
 }

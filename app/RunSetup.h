@@ -22,6 +22,9 @@ public:
     static bool LoadScript(const CommandLine& cl, std::optional<ScriptPlayer>& script);
     // The end of a run: the "end" trace record with the --dump poses (also printed), then quit.
     static void Finish(const CommandLine& cl, engine::Runtime& rt);
+    // A run cut short by an error that got past every guard: logged (so it reaches the trace) and
+    // printed; the exit code to return.
+    static int Stopped(engine::Runtime& rt, const std::string& what);
     static std::filesystem::path ContentDir(const CommandLine& cl);
     static std::filesystem::path DataDir(const CommandLine& cl);
 };

@@ -1,4 +1,5 @@
 // Entry point: parses the command line and hands over to a host or a sub-command.
+#include <cstdlib>
 #include <iostream>
 
 #include "app/CommandLine.h"
@@ -6,7 +7,8 @@
 #include "app/DesktopHost.h"
 #include "app/HeadlessHost.h"
 
-int main(int argc, char** argv) {
+namespace {
+int Run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cl;
     try {
@@ -29,4 +31,17 @@ int main(int argc, char** argv) {
     }
     if (cl.headless) return HeadlessHost::Run(cl);
     return DesktopHost::Run(cl);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Hosts and commands report their own errors; this catches whatever still gets out.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cerr << "tallowby: stopped on an error: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "tallowby: stopped on an unknown error\n";
+    }
+    return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Runtime.h"
 
@@ -23,17 +24,20 @@ void Behaviour::SetEnabled(bool value) {
     if (value) {
         if (!loop_.awoken) {
             loop_.awoken = true;
-            Awake();
+            auto self = Control();
+            Guarded(*this, "Awake", [&] { Awake(); });
+            // Awake may destroy or disable it again.
+            if (!self->alive || !enabled_ || !GetGameObject().ActiveInHierarchy()) return;
         }
         if (!loop_.enableDelivered && enabled_) {
             loop_.enableDelivered = true;
             rt.OnBehaviourEnabled(*this);
-            OnEnable();
+            Guarded(*this, "OnEnable", [&] { OnEnable(); });
         }
     } else if (loop_.enableDelivered) {
         loop_.enableDelivered = false;
         rt.OnBehaviourDisabled(*this);
-        OnDisable();
+        Guarded(*this, "OnDisable", [&] { OnDisable(); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -45,11 +46,18 @@ void Component::DestroyNow() {
     if (auto* b = dynamic_cast<Behaviour*>(this)) {
         b->StopAllSequences();
         Runtime::Current().OnBehaviourDisabled(*b);
+        // Its callbacks may free it (destroying its object at once): stop when they did.
+        auto self = Control();
         if (b->Loop().enableDelivered) {
             b->Loop().enableDelivered = false;
-            b->OnDisable();
+            Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
+            if (!self->object) return;
         }
-        if (b->Loop().awoken) b->OnDestroy();
+        if (b->Loop().awoken) {
+            b->Loop().awoken = false;
+            Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
+            if (!self->object) return;
+        }
     }
     auto& list = gameObject_->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {

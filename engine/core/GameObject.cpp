@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
@@ -17,13 +18,15 @@ void Activate(Behaviour& b) {
     if (!b.IsAlive()) return;
     if (!b.Loop().awoken) {
         b.Loop().awoken = true;
-        b.Awake();
-        if (!b.IsAlive()) return;
+        auto control = b.Control();
+        Guarded(b, "Awake", [&] { b.Awake(); });
+        // Awake may destroy its own object, even at once.
+        if (!control->alive) return;
     }
     if (b.Enabled() && !b.Loop().enableDelivered && b.GetGameObject().ActiveInHierarchy()) {
         b.Loop().enableDelivered = true;
         Runtime::Current().OnBehaviourEnabled(b);
-        b.OnEnable();
+        Guarded(b, "OnEnable", [&] { b.OnEnable(); });
     }
 }
 
@@ -32,7 +35,7 @@ void Deactivate(Behaviour& b) {
     if (b.Loop().enableDelivered) {
         b.Loop().enableDelivered = false;
         Runtime::Current().OnBehaviourDisabled(b);
-        b.OnDisable();
+        Guarded(b, "OnDisable", [&] { b.OnDisable(); });
     }
 }
 }  // namespace
@@ -84,6 +87,8 @@ std::vector<Component*> GameObject::Components() const {
 }
 
 void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer > 31)
+        Debug::LogError("SetLayer: layer " + std::to_string(layer) + " of '" + Name() + "' is outside 0..31; clamped");
     layer_ = std::clamp(layer, 0, 31);
     if (g_layerHook) g_layerHook(*this);
 }
@@ -165,17 +170,23 @@ void GameObject::DestroyNow() {
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->GetGameObject());
     }
     for (GameObject* g : tree) g->destroying_ = true;
+    // A callback that destroys an ancestor outside this tree frees this tree with it (the
+    // ancestor's pass delivers the callbacks still due): stop here when that happened.
+    auto self = Control();
     for (GameObject* g : tree) {
-        for (auto& c : g->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                if (b->Loop().enableDelivered) {
-                    b->Loop().enableDelivered = false;
-                    b->OnDisable();
-                }
-                if (b->Loop().awoken) {
-                    b->Loop().awoken = false;
-                    b->OnDestroy();
-                }
+        // By index: a callback may add components to an object that is going.
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
+            if (!b) continue;
+            if (b->Loop().enableDelivered) {
+                b->Loop().enableDelivered = false;
+                Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
+                if (!self->object) return;
+            }
+            if (b->Loop().awoken) {
+                b->Loop().awoken = false;
+                Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
+                if (!self->object) return;
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Guard.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -36,17 +37,20 @@ void InvokeScheduler::Run(double now) {
     for (auto order : dueOrders) {
         auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == order; });
         if (it == calls_.end() || it->cancelled) continue;
-        Behaviour* target = it->target.Get();
+        Ref<Behaviour> ref = it->target;  // `it` goes stale once the call schedules another
         std::string name = it->name;
         if (it->repeatRate >= 0) {
             it->due += std::max(it->repeatRate, 0.0001f);
         } else {
             it->cancelled = true;
         }
+        Behaviour* target = ref.Get();
         if (!target) continue;
-        if (!ComponentRegistry::Global().InvokeOperation(*target, name, {})) {
+        bool found = true;  // stays true when the operation throws: that is logged as such
+        Guarded(*target, ("Invoke(\"" + name + "\")").c_str(),
+                [&] { found = ComponentRegistry::Global().InvokeOperation(*target, name, {}); });
+        if (!found)
             Debug::LogError("Trying to Invoke method: " + target->TypeName() + "." + name + " couldn't be called.");
-        }
     }
     std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.target; });
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/InvokeScheduler.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sequence/Sequence.h"
@@ -15,15 +16,6 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 std::uint64_t g_generation = 0;
-
-template <class F>
-void Guarded(Behaviour& b, const char* what, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Debug::LogError(std::string(what) + " of " + b.TypeName() + " on '" + b.Name() + "' failed: " + e.what());
-    }
-}
 }  // namespace
 
 namespace detail {
@@ -159,20 +151,27 @@ void Runtime::RunPhase(int phase, const char* what, F&& call) {
                     liveHoles_ = true;
                 }
             }
-        } catch (const std::exception& e) {
-            if (current && current->IsAlive())
-                Debug::LogError(std::string(what) + " of " + current->TypeName() + " on '" + current->Name() + "' failed: " + e.what());
-            else
-                Debug::LogError(std::string(what) + " failed: " + e.what());
+        } catch (...) {
+            // Still in its slot means still alive: destroying a behaviour empties its slots, and
+            // slots are only appended to until the end of the frame. Otherwise it may be freed.
+            detail::LogCallbackError(what, current && list[i] == current ? current : nullptr);
             ++i;
         }
     }
 }
 
 // By index: a hook may install another service (created on first use), which appends to the list.
+// A failing hook is logged; the other services still get theirs.
 template <class F>
-void Runtime::ForEachService(F&& f) {
-    for (std::size_t i = 0; i < order_.size(); ++i) f(*order_[i]);
+void Runtime::ForEachService(const char* what, F&& f) {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        Service* s = order_[i];
+        try {
+            f(*s);
+        } catch (...) {
+            detail::LogCallbackError(std::string(what) + " of service " + typeid(*s).name());
+        }
+    }
 }
 
 void Runtime::RunFixedSteps() {
@@ -182,7 +181,7 @@ void Runtime::RunFixedSteps() {
     while (clock_.fixedAccumulator + 1e-9 >= step && steps < 32) {
         clock_.inFixedStep = true;
         RunPhase(Behaviour::kFixedUpdate, "FixedUpdate", [](Behaviour& b) { b.FixedUpdate(); });
-        ForEachService([&](Service& s) { s.OnFixedStep(clock_.fixedDeltaTime); });
+        ForEachService("OnFixedStep", [&](Service& s) { s.OnFixedStep(clock_.fixedDeltaTime); });
         clock_.inFixedStep = false;
         clock_.fixedTime += step;
         clock_.fixedAccumulator -= step;
@@ -201,7 +200,8 @@ void Runtime::RunStarts() {
         if (b->Loop().started || !b->IsActiveAndEnabled()) continue;
         b->Loop().started = true;
         Guarded(*b, "Start", [&] { b->Start(); });
-        if (b->IsActiveAndEnabled() && b->Loop().liveSlot >= 0) AddToPhases(*b);
+        // Start may have destroyed it, object and all.
+        if (ref.Get() && b->IsActiveAndEnabled() && b->Loop().liveSlot >= 0) AddToPhases(*b);
     }
 }
 
@@ -217,18 +217,18 @@ void Runtime::Tick(double realDelta) {
     clock_.unscaledTime += unscaled;
     clock_.realtime += realDelta;
 
-    ForEachService([&](Service& s) { s.OnInput(); });
+    ForEachService("OnInput", [&](Service& s) { s.OnInput(); });
     RunFixedSteps();
     RunStarts();
     RunPhase(Behaviour::kUpdate, "Update", [](Behaviour& b) { b.Update(); });
-    ForEachService([&](Service& s) { s.OnPoll(); });
+    ForEachService("OnPoll", [&](Service& s) { s.OnPoll(); });
     sequences_->ResumeFrameWaits();
     invokes_->Run(clock_.time);
-    ForEachService([&](Service& s) { s.OnTweens(); });
+    ForEachService("OnTweens", [&](Service& s) { s.OnTweens(); });
     RunPhase(Behaviour::kLateUpdate, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
-    ForEachService([&](Service& s) { s.OnRender(); });
+    ForEachService("OnRender", [&](Service& s) { s.OnRender(); });
     sequences_->ResumeEndOfFrame();
-    ForEachService([&](Service& s) { s.OnEndOfFrame(); });
+    ForEachService("OnEndOfFrame", [&](Service& s) { s.OnEndOfFrame(); });
     ProcessDestroyQueue();
     scenes_->ProcessActivations();
     if (liveHoles_) CompactLive();
@@ -247,22 +247,40 @@ void Runtime::ProcessDestroyQueue() {
         due.push_back(p.control);
         return true;
     });
-    for (auto& c : due)
-        if (c->object) c->object->DestroyNow();
+    // The callbacks inside are guarded one by one; this only keeps the queue going.
+    for (auto& c : due) {
+        if (!c->object) continue;
+        try {
+            c->object->DestroyNow();
+        } catch (...) {
+            detail::LogCallbackError("Destroy");
+        }
+    }
+}
+
+// Weak references: a callback may destroy (or free) behaviours that are still to be called.
+template <class F>
+void Runtime::SendToLiveBehaviours(const char* what, F&& call) {
+    std::vector<Ref<Behaviour>> targets;
+    targets.reserve(live_.size());
+    for (auto* b : live_)
+        if (b) targets.emplace_back(b);
+    for (auto& ref : targets)
+        if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled()) Guarded(*b, what, [&] { call(*b); });
 }
 
 void Runtime::SendApplicationPause(bool paused) {
-    for (auto* b : LiveBehaviours()) Guarded(*b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
+    SendToLiveBehaviours("OnApplicationPause", [&](Behaviour& b) { b.OnApplicationPause(paused); });
 }
 
 void Runtime::SendApplicationFocus(bool focused) {
-    for (auto* b : LiveBehaviours()) Guarded(*b, "OnApplicationFocus", [&] { b->OnApplicationFocus(focused); });
+    SendToLiveBehaviours("OnApplicationFocus", [&](Behaviour& b) { b.OnApplicationFocus(focused); });
 }
 
 void Runtime::Quit() {
     if (quitRequested_) return;
     quitRequested_ = true;
-    for (auto* b : LiveBehaviours()) Guarded(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
+    SendToLiveBehaviours("OnApplicationQuit", [](Behaviour& b) { b.OnApplicationQuit(); });
 }
 
 }  // namespace engine

@@ -119,7 +119,9 @@ private:
     template <class F>
     void RunPhase(int phase, const char* what, F&& call);
     template <class F>
-    void ForEachService(F&& f);
+    void ForEachService(const char* what, F&& f);
+    template <class F>
+    void SendToLiveBehaviours(const char* what, F&& call);
     void ProcessDestroyQueue();
     void CompactLive();
 

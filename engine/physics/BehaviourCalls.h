@@ -2,13 +2,11 @@
 // (a snapshot, so what a callback adds or removes takes effect next time), logging what they throw.
 #pragma once
 
-#include <exception>
-#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Ref.h"
 
 namespace engine::detail {
@@ -20,11 +18,7 @@ void CallBehaviours(GameObject& obj, const char* what, F&& call) {
     for (auto& ref : targets) {
         Behaviour* b = ref.Get();
         if (!b || !b->IsActiveAndEnabled()) continue;
-        try {
-            call(*b);
-        } catch (const std::exception& e) {
-            Debug::LogError(std::string(what) + " of " + b->TypeName() + " on '" + b->Name() + "' failed: " + e.what());
-        }
+        Guarded(*b, what, [&] { call(*b); });
     }
 }
 

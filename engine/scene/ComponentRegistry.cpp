@@ -115,10 +115,11 @@ Argument ReadArgument(ArgKind kind, const Json* j, LoadContext& ctx, std::vector
     switch (kind) {
         case ArgKind::Int:
             if (!j->is_number_integer()) ctx.Fail("argument must be an integer, got " + DescribeJsonType(*j));
+            if (!JsonIntegerFits<int>(*j)) ctx.Fail("integer argument out of range");
             return static_cast<int>(j->get<long long>());
         case ArgKind::Float:
             if (!j->is_number()) ctx.Fail("argument must be a number, got " + DescribeJsonType(*j));
-            return j->get<float>();
+            return ReadFloat(*j, ctx);
         case ArgKind::Bool:
             if (!j->is_boolean()) ctx.Fail("argument must be true or false, got " + DescribeJsonType(*j));
             return j->get<bool>();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,17 @@ class Event {
 public:
     using Token = std::uint64_t;
 
-    // Persistent calls first (in data order), then runtime listeners (in the order added).
+    Event() = default;
+    // A copy has listeners of its own.
+    Event(const Event& other);
+    Event& operator=(const Event& other);
+    Event(Event&& other) noexcept;
+    Event& operator=(Event&& other) noexcept;
+    // An event freed by one of its own calls (its owner destroyed) makes no further call.
+    ~Event();
+
+    // Persistent calls first (in data order), then runtime listeners (in the order added). What
+    // is called is fixed when it starts; a listener removed meanwhile is skipped.
     void Invoke() const;
     Token AddListener(std::function<void()> fn);
     void RemoveListener(Token token);
@@ -38,9 +49,12 @@ private:
     struct Listener {
         Token token;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Listener> listeners_;
+    std::vector<std::shared_ptr<Listener>> listeners_;
     Token next_ = 1;
+    // False once this event is gone; made by the first Invoke, which may outlive it.
+    mutable std::shared_ptr<bool> alive_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/scene/FieldCodec.h"
 
+#include <cmath>
 #include <limits>
 
 namespace engine {
@@ -71,17 +72,22 @@ void ReadRecord(const RecordInfo& info, void* record, const Json& j, LoadContext
 
 void FieldCodec<int>::Read(const Json& j, int& v, LoadContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail("expected an integer, got " + DescribeJsonType(j));
-    auto x = j.get<long long>();
-    if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max()) ctx.Fail("integer out of range");
-    v = static_cast<int>(x);
+    if (!JsonIntegerFits<int>(j)) ctx.Fail("integer out of range");
+    v = static_cast<int>(j.get<long long>());
+}
+float ReadFloat(const Json& j, LoadContext& ctx) {
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) ctx.Fail("number out of range");
+    return static_cast<float>(d);
 }
 void FieldCodec<float>::Read(const Json& j, float& v, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail("expected a number, got " + DescribeJsonType(j));
-    v = j.get<float>();
+    v = ReadFloat(j, ctx);
 }
 void FieldCodec<double>::Read(const Json& j, double& v, LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail("expected a number, got " + DescribeJsonType(j));
     v = j.get<double>();
+    if (!std::isfinite(v)) ctx.Fail("number out of range");
 }
 void FieldCodec<bool>::Read(const Json& j, bool& v, LoadContext& ctx) {
     if (!j.is_boolean()) ctx.Fail("expected true or false, got " + DescribeJsonType(j));
@@ -100,7 +106,7 @@ std::array<float, N> Numbers(const Json& j, LoadContext& ctx, const char* names)
         if (j.size() != N) ctx.Fail("expected " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
             if (!j[static_cast<std::size_t>(i)].is_number()) ctx.Fail("expected numbers");
-            out[static_cast<std::size_t>(i)] = j[static_cast<std::size_t>(i)].get<float>();
+            out[static_cast<std::size_t>(i)] = ReadFloat(j[static_cast<std::size_t>(i)], ctx);
         }
         return out;
     }
@@ -110,7 +116,7 @@ std::array<float, N> Numbers(const Json& j, LoadContext& ctx, const char* names)
             for (int i = 0; i < N; ++i)
                 if (k.size() == 1 && k[0] == names[i]) {
                     if (!val.is_number()) ctx.Fail("expected numbers");
-                    out[static_cast<std::size_t>(i)] = val.template get<float>();
+                    out[static_cast<std::size_t>(i)] = ReadFloat(val, ctx);
                     known = true;
                 }
             if (!known) ctx.Fail("unknown component '" + k + "'");

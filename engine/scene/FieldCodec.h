@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -20,6 +21,22 @@ namespace engine {
 using Json = nlohmann::json;
 
 std::string DescribeJsonType(const Json& j);
+
+// True when `j` is an integer that `I` can hold (large unsigned values included).
+template <class I>
+bool JsonIntegerFits(const Json& j) {
+    static_assert(std::is_integral_v<I> && sizeof(I) <= sizeof(long long));
+    constexpr auto max = static_cast<unsigned long long>(std::numeric_limits<I>::max());
+    if (j.is_number_unsigned()) return j.get<unsigned long long>() <= max;
+    if (!j.is_number_integer()) return false;
+    long long x = j.get<long long>();
+    if constexpr (std::is_signed_v<I>)
+        return x >= static_cast<long long>(std::numeric_limits<I>::min()) && x <= static_cast<long long>(std::numeric_limits<I>::max());
+    else
+        return x >= 0 && static_cast<unsigned long long>(x) <= max;
+}
+// A number as a float; fails (naming the field) for a value a float cannot hold.
+float ReadFloat(const Json& j, LoadContext& ctx);
 
 // Plain records (serializable structs inside components) register their fields here.
 struct RecordFieldInfo {
@@ -80,7 +97,9 @@ struct FieldCodec {
     static void Read(const Json& j, T& value, LoadContext& ctx) {
         if constexpr (std::is_enum_v<T>) {
             if (!j.is_number_integer()) ctx.Fail("expected an integer (enum value), got " + DescribeJsonType(j));
-            value = static_cast<T>(j.get<long long>());
+            using U = std::underlying_type_t<T>;
+            if (!JsonIntegerFits<U>(j)) ctx.Fail("enum value out of range");
+            value = static_cast<T>(static_cast<U>(j.get<long long>()));
         } else {
             const RecordInfo* info = RecordRegistry::Global().Find(typeid(T));
             if (!info) ctx.Fail(std::string("no serializer for field type ") + typeid(T).name());

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
 
@@ -13,7 +14,18 @@ namespace {
 struct LoaderEntry {
     std::vector<std::string> extensions;
     Resources::AnyLoader load;
+    bool cached = true;
 };
+
+// An object resource is a prefab file below resources/: built once per run into a template (never
+// running) that the scene manager keeps; Instantiate places copies of it. The pointer shares the
+// object's liveness record, not the object.
+std::shared_ptr<void> LoadObject(const std::filesystem::path& file) {
+    auto rel = std::filesystem::relative(file, Resources::Root()).generic_string();
+    GameObject& go = Runtime::Current().Scenes().LoadTemplateOrThrow("resources/" + rel, file);
+    return std::shared_ptr<GameObject>(go.Control(), &go);
+}
+
 std::map<std::type_index, LoaderEntry>& Loaders() {
     static std::map<std::type_index, LoaderEntry> loaders = [] {
         std::map<std::type_index, LoaderEntry> m;
@@ -27,6 +39,8 @@ std::map<std::type_index, LoaderEntry>& Loaders() {
                                     t->text = ss.str();
                                     return t;
                                 }};
+        // The scene manager caches the templates (and knows when one was destroyed).
+        m[typeid(GameObject)] = {{".prefab.json"}, LoadObject, false};
         return m;
     }();
     return loaders;
@@ -45,7 +59,7 @@ bool SafeName(const std::string& name) {
 std::filesystem::path Resources::Root() { return Runtime::Current().Scenes().ContentDir() / "resources"; }
 
 void Resources::RegisterAny(std::type_index type, std::vector<std::string> extensions, AnyLoader load) {
-    Loaders()[type] = {std::move(extensions), std::move(load)};
+    Loaders()[type] = {std::move(extensions), std::move(load), true};
 }
 
 std::optional<std::filesystem::path> Resources::FindFile(const std::string& name, const std::vector<std::string>& extensions) {
@@ -68,16 +82,26 @@ std::shared_ptr<void> Resources::LoadAny(std::type_index type, const std::string
         Debug::LogError(std::string("no resource loader for type ") + type.name());
         return nullptr;
     }
-    auto file = FindFile(name, lit->second.extensions);
-    if (!file) return nullptr;
+    const LoaderEntry& loader = lit->second;
+    auto file = FindFile(name, loader.extensions);
+    if (!file) {
+        if (!SafeName(name)) {
+            Debug::LogError("resource name '" + name + "' is not a path inside the resources folder");
+            return nullptr;
+        }
+        std::string tried;
+        for (auto& ext : loader.extensions) tried += (tried.empty() ? "" : ", ") + name + ext;
+        Debug::LogError("resource '" + name + "' not found in " + Root().string() + " (looked for " + tried + ")");
+        return nullptr;
+    }
     std::shared_ptr<void> res;
     try {
-        res = lit->second.load(*file);
+        res = loader.load(*file);
     } catch (const std::exception& e) {
         Debug::LogError("resource '" + name + "' could not be read: " + e.what());
         return nullptr;
     }
-    if (res) cache[key] = res;
+    if (res && loader.cached) cache[key] = res;
     return res;
 }
 

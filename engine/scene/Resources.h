@@ -33,7 +33,8 @@ public:
                     [load = std::move(load)](const std::filesystem::path& p) -> std::shared_ptr<void> { return load(p); });
     }
     // The resource `name` (a path below content/resources/ without its ending); null when there
-    // is none or it cannot be read (the reason is logged).
+    // is none or it cannot be read (the reason is logged). `Load<GameObject>` reads NAME.prefab.json
+    // into a template that never runs, to be placed with Instantiate.
     template <class T>
     static std::shared_ptr<T> Load(const std::string& name) {
         return std::static_pointer_cast<T>(LoadAny(typeid(T), name));

@@ -59,8 +59,18 @@ void Scene::Compact() {
 }
 
 void Scene::DestroyAll() {
-    for (GameObject* root : GetRootGameObjects()) Object::DestroyImmediate(root);
-    // Anything left (already marked dead, waiting for the end of the frame) goes too.
+    // Liveness records, not pointers: one root's OnDestroy may free another root. Roots destroyed
+    // earlier in the frame are still waiting for their OnDisable and OnDestroy: they get them now.
+    // Objects made by those callbacks in this scene go the same way (a few rounds at most).
+    for (int round = 0; round < 8; ++round) {
+        std::vector<std::shared_ptr<detail::ObjectControl>> roots;
+        for (auto& o : objects_)
+            if (o && !o->GetTransform().Parent()) roots.push_back(o->Control());
+        if (roots.empty()) break;
+        for (auto& c : roots)
+            if (c->object) Object::DestroyImmediate(c->object);
+    }
+    // Anything left goes too, without callbacks.
     auto rest = std::move(objects_);
     objects_.clear();
     holes_ = 0;

@@ -119,7 +119,7 @@ Scene& SceneManager::Activate(std::unique_ptr<Scene> scene, LoadSceneMode mode) 
             s->DestroyAll();
             s->SetLoaded(false);
             runtime_.GetTrace().Write("scene_unload", {{"scene", s->Name()}});
-            sceneUnloaded.Invoke(*s);
+            sceneUnloaded.InvokeGuarded("sceneUnloaded handler", *s);
         }
     }
     Scene& ref = *scene;
@@ -130,7 +130,7 @@ Scene& SceneManager::Activate(std::unique_ptr<Scene> scene, LoadSceneMode mode) 
     runtime_.GetTrace().Write("scene_load", {{"scene", ref.Name()},
                                              {"mode", mode == LoadSceneMode::Single ? "single" : "additive"},
                                              {"objects", ref.ObjectCount()}});
-    sceneLoaded.Invoke(ref, mode);
+    sceneLoaded.InvokeGuarded("sceneLoaded handler", ref, mode);
     return ref;
 }
 
@@ -173,17 +173,29 @@ void SceneManager::ProcessActivations() {
     pending_.clear();
     std::vector<Pending> keep;
     for (auto& p : work) {
+        // Loads go in the order they were asked for: one whose activation is held back holds up
+        // every later one.
+        if (!keep.empty()) {
+            keep.push_back(std::move(p));
+            continue;
+        }
         if (!p.built && !p.failed) {
+            std::string error;
             try {
                 p.built = BuildFromFile(p.name);
             } catch (const SceneError& e) {
+                error = e.what();
+            } catch (const std::exception& e) {
+                error = p.name + ": " + e.what();
+            }
+            if (!error.empty()) {
                 p.failed = true;
-                Debug::LogError(std::string("Scene '") + p.name + "' couldn't be loaded: " + e.what());
+                Debug::LogError(std::string("Scene '") + p.name + "' couldn't be loaded: " + error);
                 if (p.op) {
-                    p.op->error = e.what();
+                    p.op->error = error;
                     p.op->isDone = true;
                     p.op->progress = 1;
-                    p.op->completed.Invoke(*p.op);
+                    p.op->completed.InvokeGuarded("scene load completion handler", *p.op);
                 }
                 continue;
             }
@@ -197,11 +209,11 @@ void SceneManager::ProcessActivations() {
         if (p.op) {
             p.op->progress = 1;
             p.op->isDone = true;
-            p.op->completed.Invoke(*p.op);
+            p.op->completed.InvokeGuarded("scene load completion handler", *p.op);
         }
     }
-    // Loads requested during activation callbacks run next frame.
-    for (auto& k : keep) pending_.insert(pending_.begin(), std::move(k));
+    // Loads requested during activation callbacks come after those still waiting.
+    pending_.insert(pending_.begin(), std::make_move_iterator(keep.begin()), std::make_move_iterator(keep.end()));
 }
 
 void SceneManager::UnloadScene(Scene& scene) {
@@ -212,7 +224,7 @@ void SceneManager::UnloadScene(Scene& scene) {
     if (active_ == owned.get()) active_ = loaded_.empty() ? nullptr : loaded_.front().get();
     owned->DestroyAll();
     owned->SetLoaded(false);
-    sceneUnloaded.Invoke(*owned);
+    sceneUnloaded.InvokeGuarded("sceneUnloaded handler", *owned);
 }
 
 GameObject* SceneManager::LoadPrefab(const std::string& name) {
@@ -228,24 +240,29 @@ GameObject& SceneManager::LoadPrefabOrThrow(const std::string& name) {
     for (auto& [n, go] : prefabs_)
         if (n == name && IsLive(go)) return *go;
     if (!SafeContentName(name)) throw SceneError(name, "", "", "not a valid prefab name");
-    auto path = PrefabPath(name);
+    return LoadTemplateOrThrow(name, PrefabPath(name));
+}
+
+GameObject& SceneManager::LoadTemplateOrThrow(const std::string& key, const std::filesystem::path& path) {
+    for (auto& [n, go] : prefabs_)
+        if (n == key && IsLive(go)) return *go;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) throw SceneError(path.string(), "", "", "no such prefab");
-    if (std::find(loadingPrefabs_.begin(), loadingPrefabs_.end(), name) != loadingPrefabs_.end())
+    if (std::find(loadingPrefabs_.begin(), loadingPrefabs_.end(), key) != loadingPrefabs_.end())
         throw SceneError(path.string(), "", "", "prefab refers to itself");
     auto doc = SceneLoader::ReadFile(path);
-    loadingPrefabs_.push_back(name);
+    loadingPrefabs_.push_back(key);
     struct Pop {
         std::vector<std::string>& v;
         ~Pop() { v.pop_back(); }
     } pop{loadingPrefabs_};
-    Scene staging(name, -1, false);
+    Scene staging(key, -1, false);
     auto objects = SceneLoader::Build(doc, path.string(), staging, [this](const std::string& p) { return LoadPrefab(p); });
     auto roots = staging.GetRootGameObjects();
     if (roots.size() != 1) throw SceneError(path.string(), "", "objects", "a prefab has exactly one root object");
     GameObject* root = roots.front();
     root->SetSceneRecursive(templates_.get());
-    prefabs_.emplace_back(name, root);
+    prefabs_.emplace_back(key, root);
     return *root;
 }
 

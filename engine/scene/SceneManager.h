@@ -60,6 +60,8 @@ public:
     GameObject* LoadPrefab(const std::string& name);
     // Throws SceneError when the prefab is missing or broken.
     GameObject& LoadPrefabOrThrow(const std::string& name);
+    // The template built from a prefab file anywhere (resources), kept under `key` for the run.
+    GameObject& LoadTemplateOrThrow(const std::string& key, const std::filesystem::path& path);
 
     Signal<Scene&, LoadSceneMode> sceneLoaded;
     Signal<Scene&> sceneUnloaded;

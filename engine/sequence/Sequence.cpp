@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -97,6 +98,19 @@ void SequenceScheduler::Resume(detail::SequenceState& s) {
     if (s.stopRequested || s.root.done()) Finish(s);
 }
 
+// False when the condition of an Until or While wait threw: the sequence then ends with the error.
+bool SequenceScheduler::TestCondition(detail::SequenceState& s, bool& ready) {
+    try {
+        bool value = s.predicate && s.predicate();
+        ready = s.wait == WaitKind::Until ? value : !value;
+        return true;
+    } catch (...) {
+        detail::LogCallbackError("condition of sequence " + (s.name.empty() ? std::string("(unnamed)") : s.name));
+        Finish(s);
+        return false;
+    }
+}
+
 void SequenceScheduler::ResumeFrameWaits() {
     auto& clock = Runtime::Current().GetClock();
     const std::size_t count = states_.size();
@@ -112,8 +126,10 @@ void SequenceScheduler::ResumeFrameWaits() {
             case WaitKind::NextFrame: ready = s.setFrame < clock.frameCount; break;
             case WaitKind::GameTime: ready = s.setFrame < clock.frameCount && clock.time >= s.until; break;
             case WaitKind::RealTime: ready = s.setFrame < clock.frameCount && clock.realtime >= s.until; break;
-            case WaitKind::Until: ready = s.setFrame < clock.frameCount && s.predicate && s.predicate(); break;
-            case WaitKind::While: ready = s.setFrame < clock.frameCount && (!s.predicate || !s.predicate()); break;
+            case WaitKind::Until:
+            case WaitKind::While:
+                if (s.setFrame < clock.frameCount && !TestCondition(s, ready)) continue;
+                break;
             case WaitKind::EndOfFrame:
             case WaitKind::None: break;
         }

@@ -215,6 +215,7 @@ public:
 
 private:
     void Resume(detail::SequenceState& s);
+    bool TestCondition(detail::SequenceState& s, bool& ready);
     void Finish(detail::SequenceState& s);
     void Collect();
     std::vector<std::shared_ptr<detail::SequenceState>> states_;

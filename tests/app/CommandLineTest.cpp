@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 
+#include <limits>
+
 namespace {
 
 TEST(CommandLine, ReadsRunOptionsAndSubCommands) {
@@ -26,6 +28,45 @@ TEST(CommandLine, RefusesBadInputWithAMessage) {
         {"--seconds", "-2"}, {"--nope"}, {"prefs"}, {"save"}, {"save", "write"}, {"save", "write", "--data-dir"},
     };
     for (auto& args : bad) EXPECT_THROW(CommandLine::Parse(args), std::invalid_argument) << args[0];
+}
+
+TEST(CommandLine, RefusesNumbersThatAreNotFiniteOrDoNotFitSayingWhichOption) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* words;
+    };
+    const Case cases[] = {
+        {{"--seconds", "nan"}, "--seconds needs a finite number"},
+        {{"--seconds", "inf"}, "--seconds needs a finite number"},
+        {{"--seconds", "1e400"}, "--seconds needs a finite number"},
+        {{"--seconds", "1e30"}, "--seconds: a run of"},
+        {{"--dt", "1e-12", "--seconds", "100"}, "--seconds: a run of"},
+        {{"--dt", "nan"}, "--dt needs a finite number"},
+        {{"--frames", "nan"}, "--frames needs a finite number"},
+        {{"--frames", "1e30"}, "--frames needs a whole number from 0 to"},
+        {{"--frames", "1000000001"}, "--frames needs a whole number from 0 to"},
+        {{"--seed", "1e30"}, "--seed needs a whole number"},
+        {{"--seed", "nan"}, "--seed needs a whole number"},
+        {{"--seed", "-1"}, "--seed needs a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed needs a whole number"},
+    };
+    for (auto& c : cases) {
+        try {
+            CommandLine::Parse(c.args);
+            ADD_FAILURE() << "accepted " << c.args[0] << " " << c.args[1];
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(CommandLine, LargestValuesThatFitAreTakenAsGiven) {
+    auto cl = CommandLine::Parse({"--frames", "1000000000", "--seed", "18446744073709551615", "--seconds", "3600", "--dt", "0.5"});
+    EXPECT_EQ(cl.frames.value(), CommandLine::kMaxFrames);
+    EXPECT_EQ(cl.seed, 18446744073709551615ull);
+    EXPECT_EQ(CommandLine::FramesFor(*cl.seconds, cl.dt), 7200);
+    EXPECT_EQ(CommandLine::FramesFor(0.1, 1.0 / 60), 6);
+    EXPECT_THROW(CommandLine::FramesFor(std::numeric_limits<double>::infinity(), 1.0 / 60), std::invalid_argument);
 }
 
 }  // namespace

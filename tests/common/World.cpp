@@ -3,8 +3,12 @@
 #include <atomic>
 #include <unistd.h>
 
+#include "app/ScriptPlayer.h"
+#include "engine/input/InputSystem.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/PlayerPrefs.h"
 
 namespace engine::testing {
 
@@ -25,6 +29,7 @@ World::World(WorldOptions options) : options_(std::move(options)), dataDir_(Make
 }
 
 World::~World() {
+    script_.reset();
     runtime_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
@@ -39,18 +44,42 @@ void World::MakeRuntime() {
     ro.headless = true;
     runtime_ = std::make_unique<Runtime>(ro);
     runtime_->GetTrace().SetCapture(options_.captureTrace);
+    if (options_.sqlitePrefs) {
+        Runtime* rt = runtime_.get();
+        auto store = std::make_unique<SqlitePreferenceStore>(dataDir_ / "prefs.db", [rt](const std::string& message) {
+            rt->GetLog().Write(LogLevel::Error, "preferences: " + message);
+        });
+        runtime_->Install<PrefsService>(std::make_unique<PrefsService>(std::move(store)));
+    }
 }
 
-void World::Restart() { MakeRuntime(); }
+void World::Restart() {
+    script_.reset();
+    MakeRuntime();
+}
+
+void World::Tick() {
+    if (script_) script_->Apply(runtime_->GetClock().realtime - scriptStart_);
+    runtime_->Tick(options_.dt);
+}
 
 void World::Step(int frames) {
-    for (int i = 0; i < frames; ++i) runtime_->Tick(options_.dt);
+    for (int i = 0; i < frames; ++i) Tick();
 }
 
 void World::Advance(double seconds) {
     double target = runtime_->GetClock().realtime + seconds - 1e-9;
-    while (runtime_->GetClock().realtime < target) runtime_->Tick(options_.dt);
+    while (runtime_->GetClock().realtime < target) Tick();
 }
+
+void World::Script(const nlohmann::json& script) {
+    auto player = std::make_unique<ScriptPlayer>(ScriptPlayer::FromJson(script, "World::Script"));
+    runtime_->Get<InputSystem>();  // the script drives the input seam, which must take part in frames
+    script_ = std::move(player);
+    scriptStart_ = runtime_->GetClock().realtime;
+}
+
+bool World::ScriptFinished() const { return !script_ || script_->Finished(); }
 
 GameObject& World::Create(const std::string& name) { return GameObject::Create(name); }
 

@@ -12,6 +12,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scene.h"
 
+class ScriptPlayer;
+
 namespace engine::testing {
 
 struct WorldOptions {
@@ -19,6 +21,9 @@ struct WorldOptions {
     double dt = 1.0 / 60.0;
     std::uint64_t seed = 1;
     bool captureTrace = true;
+    // The preference store of a real run (SQLite, prefs.db in DataDir()) instead of one in memory;
+    // it persists across Restart().
+    bool sqlitePrefs = false;
 };
 
 class World {
@@ -32,9 +37,14 @@ public:
     // A fresh persistent data folder for this test, removed afterwards.
     const std::filesystem::path& DataDir() const { return dataDir_; }
 
+    // Each frame first applies the input script's events that are due (see Script).
     void Step(int frames = 1);
     // Steps whole frames of the fixed dt until at least `seconds` of real time have passed.
     void Advance(double seconds);
+    // Plays an input script (docs/cli.md) from now on, as `--script` does: its times count from
+    // this call. Throws std::runtime_error for a broken script. Restart() drops it.
+    void Script(const nlohmann::json& script);
+    bool ScriptFinished() const;
     double dt() const { return options_.dt; }
 
     GameObject& Create(const std::string& name = "GameObject");
@@ -52,9 +62,12 @@ public:
 
 private:
     void MakeRuntime();
+    void Tick();
     WorldOptions options_;
     std::filesystem::path dataDir_;
     std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<ScriptPlayer> script_;
+    double scriptStart_ = 0;
 };
 
 }  // namespace engine::testing

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -122,6 +125,151 @@ TEST_F(BehaviourTest, ExceptionInUpdateIsLoggedAndOthersStillRun) {
     bool logged = false;
     for (auto& e : world.runtime().GetLog().Entries()) logged |= e.message.find("boom") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// Throws from the one callback named in ThrowIn(); quiet otherwise.
+class Thrower : public Behaviour {
+public:
+    static std::string& ThrowIn() {
+        static std::string which;
+        return which;
+    }
+    void Awake() override { Maybe("Awake"); }
+    void OnEnable() override { Maybe("OnEnable"); }
+    void Start() override { Maybe("Start"); }
+    void OnDisable() override { Maybe("OnDisable"); }
+    void OnDestroy() override { Maybe("OnDestroy"); }
+    void OnApplicationPause(bool) override { Maybe("OnApplicationPause"); }
+    void OnApplicationFocus(bool) override { Maybe("OnApplicationFocus"); }
+    void OnApplicationQuit() override { Maybe("OnApplicationQuit"); }
+    void Boom() { Maybe("Invoke"); }
+
+private:
+    static void Maybe(const char* callback) {
+        if (ThrowIn() == callback) throw std::runtime_error(std::string("thrown from ") + callback);
+    }
+};
+
+bool Logged(World& w, const std::string& a, const std::string& b = "") {
+    for (auto& e : w.runtime().GetLog().Entries())
+        if (e.level == LogLevel::Error && e.message.find(a) != std::string::npos && e.message.find(b) != std::string::npos) return true;
+    return false;
+}
+
+TEST(Callbacks, AnExceptionFromAnyCallbackIsLoggedAndThePassGoesOn) {
+    RegisterProbe();
+    ComponentRegistry::Global().Register<Thrower>("Thrower").Operation("Boom", &Thrower::Boom);
+    // "t" throws; "p", a sibling called after it in the same pass, must still get its call.
+    const char* scene = R"({"objects": [{"id": "root"},
+        {"id": "t", "parent": "root", "components": [{"type": "Thrower"}]},
+        {"id": "p", "parent": "root", "components": [{"type": "Probe"}]}]})";
+    struct Case {
+        const char* callback;
+        const char* probeGets;
+        std::function<void(World&, GameObject& root, Thrower& t, Probe& p)> trigger;
+    };
+    const Case cases[] = {
+        {"Awake", "Awake", nullptr},
+        {"OnEnable", "OnEnable", nullptr},
+        {"Start", "Start", [](World& w, GameObject&, Thrower&, Probe&) { w.Step(); }},
+        {"OnDisable", "OnDisable", [](World&, GameObject& root, Thrower&, Probe&) { root.SetActive(false); }},
+        {"OnDisable", "OnDisable", [](World&, GameObject&, Thrower& t, Probe& p) { t.SetEnabled(false), p.SetEnabled(false); }},
+        {"OnDestroy", "OnDestroy", [](World& w, GameObject& root, Thrower&, Probe&) { Object::Destroy(&root), w.Step(); }},
+        {"OnDestroy", "OnDestroy", [](World&, GameObject& root, Thrower&, Probe&) { Object::DestroyImmediate(&root); }},
+        {"OnDestroy", "OnDestroy", [](World&, GameObject&, Thrower& t, Probe& p) { Object::DestroyImmediate(&t), Object::DestroyImmediate(&p); }},
+        {"OnDestroy", "OnDestroy", [](World& w, GameObject&, Thrower&, Probe&) { w.LoadJson(R"({"objects": []})", "Next"); }},
+        {"Invoke", "Ping", [](World& w, GameObject&, Thrower& t, Probe& p) { t.Invoke("Boom", 0), p.Invoke("Ping", 0), w.Step(); }},
+        {"OnApplicationPause", "OnApplicationPause", [](World& w, GameObject&, Thrower&, Probe&) { w.runtime().SendApplicationPause(true); }},
+        {"OnApplicationFocus", "OnApplicationFocus", [](World& w, GameObject&, Thrower&, Probe&) { w.runtime().SendApplicationFocus(false); }},
+        {"OnApplicationQuit", "OnApplicationQuit", [](World& w, GameObject&, Thrower&, Probe&) { w.runtime().Quit(); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.callback) + " -> " + c.probeGets);
+        Probe::Journal().clear();
+        Thrower::ThrowIn() = c.callback;
+        World w;
+        ASSERT_NO_THROW(w.LoadJson(scene));
+        GameObject* root = w.Find("root");
+        ASSERT_NE(root, nullptr);
+        if (c.trigger) {
+            auto* t = w.Find("t")->GetComponent<Thrower>();
+            auto* p = w.Find("p")->GetComponent<Probe>();
+            ASSERT_TRUE(t && p);
+            EXPECT_NO_THROW(c.trigger(w, *root, *t, *p));
+        }
+        EXPECT_TRUE(Logged(w, std::string(c.callback) + (c.callback == std::string("Invoke") ? "(\"Boom\")" : "") +
+                                  " of Thrower on 't' failed", std::string("thrown from ") + c.callback));
+        auto& j = Probe::Journal();
+        EXPECT_NE(std::find(j.begin(), j.end(), std::string("p.") + c.probeGets), j.end());
+        EXPECT_NO_THROW(w.Step(2));
+    }
+    Thrower::ThrowIn().clear();
+}
+
+TEST(Callbacks, ServiceHooksAndSequenceConditionsThatThrowAreLoggedAndTheFrameGoesOn) {
+    struct Failing : Service {
+        void OnPoll() override { throw std::runtime_error("poll failed"); }
+    };
+    struct Waiter : Behaviour {
+        bool after = false;
+        Sequence Run() {
+            co_await Until([]() -> bool { throw std::runtime_error("condition failed"); });
+            after = true;
+        }
+    };
+    World w;
+    RegisterProbe();
+    Probe::Journal().clear();
+    w.runtime().Install<Failing>(std::make_unique<Failing>());
+    auto& waiter = w.Add<Waiter>("w");
+    auto handle = waiter.StartSequence(waiter.Run());
+    auto& p = w.Add<Probe>("p");
+    EXPECT_NO_THROW(w.Step(3));
+    EXPECT_EQ(p.updates, 3);
+    EXPECT_TRUE(Logged(w, "OnPoll of service", "poll failed"));
+    EXPECT_TRUE(Logged(w, "condition of sequence", "condition failed"));
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_FALSE(waiter.after);
+}
+
+TEST(Callbacks, ApplicationCallbackThatFreesALaterBehaviourSkipsIt) {
+    struct Killer : Behaviour {
+        Ref<GameObject> victim;
+        void OnApplicationPause(bool) override { Object::DestroyImmediate(victim.Get()); }
+        void OnApplicationFocus(bool) override { Object::DestroyImmediate(victim.Get()); }
+        void OnApplicationQuit() override { Object::DestroyImmediate(victim.Get()); }
+    };
+    const std::function<void(Runtime&)> sends[] = {
+        [](Runtime& rt) { rt.SendApplicationPause(true); },
+        [](Runtime& rt) { rt.SendApplicationFocus(false); },
+        [](Runtime& rt) { rt.Quit(); },
+    };
+    for (auto& send : sends) {
+        World w;
+        RegisterProbe();
+        Probe::Journal().clear();
+        auto& victim = w.Create("victim");
+        w.Create("killer").AddComponent<Killer>().victim = Ref<GameObject>(victim);
+        victim.AddComponent<Probe>();
+        w.Step();
+        send(w.runtime());
+        EXPECT_EQ(w.Find("victim"), nullptr);
+        // Its OnDisable and OnDestroy, but not the application callback it was freed before.
+        EXPECT_EQ(Probe::Journal(), (J{"victim.Awake", "victim.OnEnable", "victim.Start", "victim.OnDisable", "victim.OnDestroy"}));
+    }
+}
+
+TEST_F(BehaviourTest, LayersOutsideTheRangeAreClampedWithAnError) {
+    auto& go = world.Create("layered");
+    go.SetLayer(40);
+    EXPECT_EQ(go.Layer(), 31);
+    go.SetLayer(-3);
+    EXPECT_EQ(go.Layer(), 0);
+    go.SetLayer(7);
+    EXPECT_EQ(go.Layer(), 7);
+    int errors = 0;
+    for (auto& e : world.runtime().GetLog().Entries()) errors += e.level == LogLevel::Error && e.message.find("'layered'") != std::string::npos;
+    EXPECT_EQ(errors, 2);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ public:
 class Emitter : public Behaviour {
 public:
     Event onFire;
+    void Vanish() { Object::DestroyImmediate(&GetGameObject()); }
 };
 
 void RegisterTypes() {
@@ -33,7 +34,7 @@ void RegisterTypes() {
         .Operation("Scale", &Target::Scale)
         .Operation("Say", &Target::Say)
         .Operation("Follow", &Target::Follow);
-    ComponentRegistry::Global().Register<Emitter>("Emitter").Field("onFire", &Emitter::onFire);
+    ComponentRegistry::Global().Register<Emitter>("Emitter").Field("onFire", &Emitter::onFire).Operation("Vanish", &Emitter::Vanish);
 }
 
 const char* kScene = R"({"objects": [
@@ -76,6 +77,109 @@ TEST(Event, CallToDestroyedTargetIsSkipped) {
     Object::DestroyImmediate(world.Find("t"));
     e->onFire.Invoke();
     EXPECT_FALSE(world.Find("anchor")->ActiveSelf());
+}
+
+TEST(Event, ACallThatFreesTheEventsOwnerEndsTheInvoke) {
+    RegisterTypes();
+    World world;
+    world.LoadJson(R"({"objects": [
+      {"id": "t", "components": [{"type": "Target"}]},
+      {"id": "e", "components": [{"type": "Emitter", "onFire": [
+          {"target": "t", "component": "Target", "operation": "Ping"},
+          {"target": "e", "component": "Emitter", "operation": "Vanish"},
+          {"target": "t", "component": "Target", "operation": "SetCount", "arg": 1}
+      ]}]}
+    ]})");
+    auto* t = world.Find("t")->GetComponent<Target>();
+    auto* e = world.Find("e")->GetComponent<Emitter>();
+    int listened = 0;
+    e->onFire.AddListener([&] { ++listened; });
+    e->onFire.Invoke();  // frees `e`, and the event with it, in the second call
+    EXPECT_EQ(world.Find("e"), nullptr);
+    EXPECT_EQ(t->calls, (std::vector<std::string>{"Ping"}));
+    EXPECT_EQ(listened, 0);
+}
+
+TEST(Event, AListenerRemovedWhileTheEventRunsIsNotCalled) {
+    Event ev;
+    int second = 0;
+    Event::Token token = 0;
+    ev.AddListener([&] { ev.RemoveListener(token); });
+    token = ev.AddListener([&] { ++second; });
+    ev.AddListener([&] { ev.AddListener([&] { ++second; }); });  // added while running: from next time
+    ev.Invoke();
+    EXPECT_EQ(second, 0);
+    ev.Invoke();
+    EXPECT_EQ(second, 1);
+}
+
+TEST(Signal, ASlotRemovedOrFreedWhileTheSignalRunsIsNotCalled) {
+    struct Listener : Behaviour {
+        int heard = 0;
+        Signal<>* signal = nullptr;
+        Signal<>::Token token = 0;
+        void On() { ++heard; }
+        void OnDestroy() override {
+            if (signal) signal->Remove(token);
+        }
+    };
+    World world;
+    {
+        // An earlier slot frees the listener, whose OnDestroy unsubscribes its (plain) slot.
+        Signal<> s;
+        auto& victim = world.Create("victim");
+        auto& l = victim.AddComponent<Listener>();
+        Ref<Listener> ref(l);
+        s.Add([&] { Object::DestroyImmediate(&victim); });
+        l.signal = &s;
+        l.token = s.Add([&l] { l.On(); });
+        s.Invoke();
+        EXPECT_FALSE(ref);
+        EXPECT_EQ(s.Count(), 1u);
+    }
+    {
+        // By token, from an earlier slot.
+        Signal<int> s;
+        int later = 0;
+        Signal<int>::Token token = 0;
+        s.Add([&](int) { s.Remove(token); });
+        token = s.Add([&](int n) { later += n; });
+        s.Invoke(1);
+        EXPECT_EQ(later, 0);
+        EXPECT_EQ(s.Count(), 1u);
+    }
+    {
+        // A member slot of a destroyed object is skipped even when nobody removed it.
+        Signal<> s;
+        auto& l = world.Create("quiet").AddComponent<Listener>();
+        s.Add(&l, &Listener::On);
+        s.Invoke();
+        Object::Destroy(&l.GetGameObject());
+        s.Invoke();
+        EXPECT_EQ(l.heard, 1);
+    }
+    {
+        // A signal freed by its own slot calls no further slot.
+        auto owned = std::make_unique<Signal<>>();
+        int after = 0;
+        owned->Add([&] { owned.reset(); });
+        owned->Add([&] { ++after; });
+        Signal<>* raw = owned.get();
+        raw->Invoke();
+        EXPECT_EQ(owned, nullptr);
+        EXPECT_EQ(after, 0);
+    }
+    {
+        // A copy has slots of its own.
+        Signal<> a;
+        int n = 0;
+        auto token = a.Add([&] { ++n; });
+        Signal<> b = a;
+        b.Remove(token);
+        a.Invoke();
+        b.Invoke();
+        EXPECT_EQ(n, 1);
+    }
 }
 
 TEST(Signal, MemberFunctionsAreAddedAndRemovedByIdentity) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,47 @@ TEST_F(ObjectTest, FreeingManyObjectsKeepsTheOrderAndCountOfTheRest) {
     EXPECT_EQ(world.Find("o15"), nullptr);
     Object::DestroyImmediate(&late);
     EXPECT_EQ(scene->ObjectCount(), before - doomed.size() - 1);
+}
+
+TEST_F(ObjectTest, UnloadWhereOneRootsOnDestroyFreesAnotherRootFreesEachOnce) {
+    struct Killer : Behaviour {
+        Ref<GameObject> victim;
+        void OnDestroy() override { Object::DestroyImmediate(victim.Get()); }
+    };
+    world.LoadJson(R"({"objects": [{"id": "a"}, {"id": "b", "components": [{"type": "Probe"}]}, {"id": "c", "components": [{"type": "Probe"}]}]})", "A");
+    world.Find("a")->AddComponent<Killer>().victim = Ref<GameObject>(world.Find("b"));
+    world.Step();
+    Probe::Journal().clear();
+    world.LoadJson(R"({"objects": []})", "B");
+    EXPECT_EQ(Probe::Journal(), (std::vector<std::string>{"b.OnDisable", "b.OnDestroy", "c.OnDisable", "c.OnDestroy"}));
+}
+
+TEST_F(ObjectTest, WhatWasDestroyedEarlierInTheFrameGetsItsCallbacksWhenItsSceneUnloads) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject& root)> destroy;
+    };
+    const Case cases[] = {
+        {"root", [](GameObject& root) { Object::Destroy(&root); }},
+        {"child", [](GameObject& root) { Object::Destroy(&root.GetTransform().GetChild(0)->GetGameObject()); }},
+        {"component", [](GameObject& root) { Object::Destroy(root.GetComponent<Probe>()); }},
+        {"root later", [](GameObject& root) { Object::Destroy(&root, 5.0f); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.LoadJson(R"({"objects": [{"id": "x", "components": [{"type": "Probe"}]},
+                                       {"id": "kid", "parent": "x", "components": [{"type": "Probe"}]}]})", "A");
+        world.Step();
+        Probe::Journal().clear();
+        c.destroy(*world.Find("x"));
+        world.LoadJson(R"({"objects": []})", "B");
+        world.Step(2);
+        auto& j = Probe::Journal();
+        for (const char* name : {"x", "kid"}) {
+            EXPECT_EQ(std::count(j.begin(), j.end(), std::string(name) + ".OnDisable"), 1) << name;
+            EXPECT_EQ(std::count(j.begin(), j.end(), std::string(name) + ".OnDestroy"), 1) << name;
+        }
+    }
 }
 
 }  // namespace

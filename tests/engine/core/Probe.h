@@ -25,11 +25,15 @@ public:
     }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool) override { Note("OnApplicationPause"); }
+    void OnApplicationFocus(bool) override { Note("OnApplicationFocus"); }
+    void OnApplicationQuit() override { Note("OnApplicationQuit"); }
+    void Ping() { Note("Ping"); }
     void Note(const std::string& what) { Journal().push_back(Name() + "." + what); }
     int updates = 0;
     bool logUpdates = false;
 };
 
-inline void RegisterProbe() { ComponentRegistry::Global().Register<Probe>("Probe"); }
+inline void RegisterProbe() { ComponentRegistry::Global().Register<Probe>("Probe").Operation("Ping", &Probe::Ping); }
 
 }  // namespace engine::testing

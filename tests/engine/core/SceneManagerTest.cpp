@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/RunStatic.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/common/World.h"
@@ -18,6 +20,8 @@ struct Entry {
     Ref<GameObject> target;
 };
 
+enum class Mode : std::int8_t { Calm, Alert };
+
 class Holder : public Behaviour {
 public:
     int count = 0;
@@ -28,7 +32,12 @@ public:
     Ref<Transform> other;
     Ref<Holder> peer;
     std::vector<Entry> entries;
+    Mode mode = Mode::Calm;
+    Event onHit;
+    bool awoken = false;
+    void Awake() override { awoken = true; }
     void Bump() { ++count; }
+    void Add(int n) { count += n; }
 };
 
 void RegisterTypes() {
@@ -43,7 +52,10 @@ void RegisterTypes() {
         .Field("other", &Holder::other)
         .Field("peer", &Holder::peer)
         .Field("entries", &Holder::entries)
-        .Operation("Bump", &Holder::Bump);
+        .Field("mode", &Holder::mode)
+        .Field("onHit", &Holder::onHit)
+        .Operation("Bump", &Holder::Bump)
+        .Operation("Add", &Holder::Add);
 }
 
 WorldOptions TestContent() {
@@ -104,6 +116,23 @@ TEST_F(SceneManagerTest, BrokenFilesAreRefusedNamingFileObjectAndFieldAndNothing
         {R"({"objects": [{"id": "x", "parent": "y"}, {"id": "y", "parent": "x"}]})", "x", "parent", "cycle"},
         {R"({"objects": [{"id": "x", "colour": 1}]})", "x", "colour", "unknown object field"},
         {R"({"objects": [{"id": "x", "components": [{"type": "Holder", "entries": [{"index": 1, "bogus": 2}]}]}]})", "x", "Holder.entries[0].bogus", "unknown field"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "Holder", "onHit": [{"target": "x", "component": "Holder", "operation": "Explode"}]}]}]})",
+         "x", "Holder.onHit[0]", "unknown operation Holder.Explode"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "Holder", "onHit": [{"target": "x", "component": "GameObject", "operation": "Explode"}]}]}]})",
+         "x", "Holder.onHit[0]", "unknown operation GameObject.Explode"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "Holder", "onHit": [{"target": "x", "component": "Holder", "operation": "Add", "arg": "3"}]}]}]})",
+         "x", "Holder.onHit[0]", "argument must be an integer"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "Holder", "onHit": [{"target": "x", "component": "GameObject", "operation": "SetActive", "arg": 1}]}]}]})",
+         "x", "Holder.onHit[0]", "argument must be true or false"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "Holder", "onHit": [{"target": "x", "component": "Holder", "operation": "Add", "arg": 3000000000}]}]}]})",
+         "x", "Holder.onHit[0]", "out of range"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "Holder", "onHit": [{"target": "x", "component": "Holder", "operation": "Add", "arg": -3000000000}]}]}]})",
+         "x", "Holder.onHit[0]", "out of range"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "Holder", "count": 18446744073709551615}]}]})", "x", "Holder.count", "out of range"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "Holder", "mode": 300}]}]})", "x", "Holder.mode", "out of range"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "Holder", "mode": -129}]}]})", "x", "Holder.mode", "out of range"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "Holder", "speed": 1e39}]}]})", "x", "Holder.speed", "out of range"},
+        {R"({"objects": [{"id": "x", "components": [{"type": "Holder", "offset": [0, -1e300, 0]}]}]})", "x", "Holder.offset", "out of range"},
     };
     for (auto& c : cases) {
         try {
@@ -215,6 +244,118 @@ TEST(RunStatic, ReturnsToInitialValueInANewRuntime) {
     }
     World w2;
     EXPECT_EQ(counter.Get(), 5);
+}
+
+TEST_F(SceneManagerTest, EnumFieldsAndIntegerArgumentsInRangeAreRead) {
+    world.LoadJson(R"({"objects": [{"id": "x", "components": [{"type": "Holder", "mode": 1,
+        "onHit": [{"target": "x", "component": "Holder", "operation": "Add", "arg": -2147483648}]}]}]})");
+    auto* h = world.Find("x")->GetComponent<Holder>();
+    EXPECT_EQ(h->mode, Mode::Alert);
+    h->onHit.Invoke();
+    EXPECT_EQ(h->count, -2147483648);
+}
+
+TEST_F(SceneManagerTest, ASceneWhoseAwakeThrowsStillLoadsWhole) {
+    struct AwakeThrows : Behaviour {
+        void Awake() override { throw std::runtime_error("awake failed"); }
+    };
+    ComponentRegistry::Global().Register<AwakeThrows>("AwakeThrows");
+    auto& sm = world.runtime().Scenes();
+    world.LoadJson(R"({"objects": [{"id": "keep"}]})", "Before");
+    std::vector<std::string> loaded;
+    sm.sceneLoaded.Add([&](Scene& s, LoadSceneMode) { loaded.push_back(s.Name()); });
+    sm.sceneLoaded.Add([](Scene&, LoadSceneMode) { throw std::runtime_error("handler failed"); });
+    sm.sceneLoaded.Add([&](Scene& s, LoadSceneMode) { loaded.push_back(s.Name() + " seen again"); });
+    const char* doc = R"({"objects": [
+        {"id": "a", "components": [{"type": "AwakeThrows"}, {"type": "Holder"}]},
+        {"id": "child", "parent": "a", "components": [{"type": "Holder"}]},
+        {"id": "b", "components": [{"type": "Holder"}]}]})";
+    ASSERT_NO_THROW(world.LoadJson(doc, "After"));
+    EXPECT_EQ(sm.ActiveScene().Name(), "After");
+    EXPECT_EQ(sm.SceneCount(), 1);
+    EXPECT_EQ(world.Find("keep"), nullptr);
+    EXPECT_EQ(sm.ActiveScene().ObjectCount(), 3u);
+    for (const char* id : {"a", "child", "b"}) EXPECT_TRUE(world.Find(id)->GetComponent<Holder>()->awoken) << id;
+    EXPECT_EQ(loaded, (std::vector<std::string>{"After", "After seen again"}));
+    EXPECT_TRUE(world.runtime().GetLog().Contains("Awake of AwakeThrows on 'a' failed: awake failed"));
+    EXPECT_TRUE(world.runtime().GetLog().Contains("sceneLoaded handler failed: handler failed"));
+    world.Step();
+    EXPECT_EQ(sm.ActiveScene().Name(), "After");
+}
+
+TEST_F(SceneManagerTest, AHeldBackLoadHoldsUpTheLoadsAskedForAfterIt) {
+    auto& sm = world.runtime().Scenes();
+    std::vector<std::string> loaded;
+    sm.sceneLoaded.Add([&](Scene& s, LoadSceneMode) { loaded.push_back(s.Name()); });
+    auto held = sm.LoadSceneAsync("Plain");
+    held->allowSceneActivation = false;
+    world.Step();
+    sm.LoadScene("Other");
+    auto later = sm.LoadSceneAsync("Plain", LoadSceneMode::Additive);
+    world.Step(3);
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_FALSE(later->isDone);
+    EXPECT_FLOAT_EQ(held->progress, 0.9f);
+    held->allowSceneActivation = true;
+    world.Step();
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Plain", "Other", "Plain"}));
+    EXPECT_TRUE(later->isDone);
+    EXPECT_EQ(sm.ActiveScene().Name(), "Other");
+    EXPECT_EQ(sm.SceneCount(), 2);
+}
+
+TEST(Resources, ObjectsLoadFromPrefabFilesAsTemplatesAndBadOnesAreRefused) {
+    RegisterTypes();
+    auto content = std::filesystem::temp_directory_path() / ("tallowby-resources-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(content);
+    std::filesystem::create_directories(content / "resources" / "Props");
+    auto write = [&](const std::string& file, const std::string& text) { std::ofstream(content / "resources" / file) << text; };
+    write("Props/Crate.prefab.json", R"({"objects": [{"id": "crate", "name": "Crate", "components": [{"type": "Holder", "count": 5}]},
+                                                     {"id": "lid", "parent": "crate", "name": "Lid"}]})");
+    write("Broken.prefab.json", R"({"objects": [{"id": "b", "components": [{"type": "Nope"}]}]})");
+    write("Garbled.prefab.json", "{\"objects\": [");
+    write("Twins.prefab.json", R"({"objects": [{"id": "one"}, {"id": "two"}]})");
+    {
+        WorldOptions options;
+        options.contentDir = content;
+        World world(options);
+        auto crate = Resources::Load<GameObject>("Props/Crate");
+        ASSERT_NE(crate, nullptr);
+        EXPECT_EQ(crate->Name(), "Crate");
+        EXPECT_FALSE(crate->ActiveInHierarchy());  // a template never runs
+        EXPECT_FALSE(crate->GetComponent<Holder>()->awoken);
+        EXPECT_EQ(Resources::Load<GameObject>("Props/Crate"), crate);
+        GameObject& placed = Instantiate(*crate);
+        EXPECT_TRUE(placed.ActiveInHierarchy());
+        EXPECT_EQ(placed.GetComponent<Holder>()->count, 5);
+        EXPECT_TRUE(placed.GetComponent<Holder>()->awoken);
+        EXPECT_EQ(placed.GetTransform().ChildCount(), 1);
+
+        struct Case {
+            const char* name;
+            std::vector<std::string> words;
+        };
+        const Case bad[] = {
+            {"Props/Nothing", {"resource 'Props/Nothing' not found", "Props/Nothing.prefab.json"}},
+            {"Broken", {"resource 'Broken' could not be read", "Broken.prefab.json", "object 'b'", "unknown component type 'Nope'"}},
+            {"Garbled", {"resource 'Garbled' could not be read", "not valid JSON"}},
+            {"Twins", {"resource 'Twins' could not be read", "exactly one root"}},
+            {"../resources/Props/Crate", {"not a path inside the resources folder"}},
+        };
+        for (auto& c : bad) {
+            world.runtime().GetLog().Clear();
+            EXPECT_EQ(Resources::Load<GameObject>(c.name), nullptr) << c.name;
+            bool found = false;
+            for (auto& e : world.runtime().GetLog().Entries()) {
+                bool all = e.level == LogLevel::Error;
+                for (auto& w : c.words) all = all && e.message.find(w) != std::string::npos;
+                found |= all;
+            }
+            EXPECT_TRUE(found) << c.name;
+        }
+        world.Step();
+    }
+    std::filesystem::remove_all(content);
 }
 
 }  // namespace

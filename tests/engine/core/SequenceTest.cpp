@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Behaviour.h"
+#include "engine/scene/AsyncOperation.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/time/Time.h"
 #include "tests/common/World.h"
@@ -60,6 +62,11 @@ public:
             co_await NextFrame();
             log.push_back("tick");
         }
+    }
+    Sequence AwaitLoad(std::shared_ptr<AsyncOperation> op) {
+        log.push_back("asked");
+        co_await Await(op);
+        log.push_back(op->error.empty() ? "active " + Runtime::Current().Scenes().ActiveScene().Name() : "refused");
     }
     Sequence StopsItself(SequenceHandle* self) {
         co_await NextFrame();
@@ -148,6 +155,32 @@ TEST_F(SequenceTest, StartOnInactiveObjectIsRefused) {
     r.GetGameObject().SetActive(false);
     auto h = r.StartSequence(r.Forever());
     EXPECT_FALSE(h.IsRunning());
+}
+
+TEST(SequenceAwait, AnAsynchronousSceneLoadIsAwaitedThroughAHeldBackActivation) {
+    WorldOptions options;
+    options.contentDir = std::string(TALLOWBY_TEST_DATA_DIR) + "/content";
+    World world(options);
+    auto& r = world.Add<Runner>("runner");
+    DontDestroyOnLoad(r.GetGameObject());  // the single load must not end the sequence
+    auto& scenes = world.runtime().Scenes();
+    auto op = scenes.LoadSceneAsync("Plain");
+    op->allowSceneActivation = false;
+    r.StartSequence(r.AwaitLoad(op));
+    world.Step(4);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"asked"}));
+    op->allowSceneActivation = true;
+    world.Step();  // activated at the end of this frame
+    EXPECT_TRUE(op->isDone);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"asked"}));
+    world.Step();
+    EXPECT_EQ(r.log, (std::vector<std::string>{"asked", "active Plain"}));
+
+    // A refused load ends the wait too.
+    r.StartSequence(r.AwaitLoad(scenes.LoadSceneAsync("NoSuchScene")));
+    world.Step(2);
+    EXPECT_EQ(r.log.back(), "refused");
 }
 
 }  // namespace
