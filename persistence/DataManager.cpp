@@ -16,23 +16,30 @@ DataManager* DataManager::Instance() {
     return nullptr;
 }
 
+std::shared_ptr<GameData> DataManager::DefaultRecord() const {
+    if (m_DefaultData && m_DefaultData->Default) return DeepCopy(*m_DefaultData->Default);
+    engine::Debug::LogError("DataManager: no default record; starting from an empty one");
+    auto data = std::make_shared<GameData>();
+    data->Item_Container = std::make_shared<Item_ContainerList>();
+    data->hands_Data = std::make_shared<DotNetArray<Hands_Data>>();
+    return data;
+}
+
 void DataManager::FallBackToDefault() {
-    if (!m_DefaultData || !m_DefaultData->Default) {
-        engine::Debug::LogError("DataManager: no default record; starting from an empty one");
-        Data = std::make_shared<GameData>();
+    Data = DefaultRecord();
+    // An unreadable file that could not be moved aside is not written over.
+    if (SaveLoadData::FileCheck()) {
+        engine::Debug::LogError("DataManager: the save file is left as it is; the default record is used in memory");
         return;
     }
-    Data = DeepCopy(*m_DefaultData->Default);
     SaveLoadData::SaveData(*Data);
 }
 
 void DataManager::Initialized() {
     if (!s_instance.Get()) s_instance = engine::Ref<DataManager>(this);
-    if (!SaveLoadData::FileCheck()) {
-        if (m_DefaultData && m_DefaultData->Default) {
-            SaveLoadData::SaveData(*m_DefaultData->Default);
-        }
-    }
+    // No save is under way while a manager starts: what a killed save left behind can go.
+    SaveLoadData::RemoveStaleTemporaries();
+    if (!SaveLoadData::FileCheck()) SaveLoadData::SaveData(*DefaultRecord());
     Load();
 }
 
@@ -54,5 +61,12 @@ void DataManager::SaveAndLoad() {
         return;
     }
     if (!SaveLoadData::SaveData(*Data)) return;
-    Load();
+    if (auto loaded = SaveLoadData::LoadData()) {
+        Data = std::move(loaded);
+        return;
+    }
+    // The file just written did not read back and is kept aside: write the record once more, so a
+    // save file holds it.
+    if (!SaveLoadData::SaveData(*Data))
+        engine::Debug::LogError("DataManager: the record could not be written again; it is kept in memory only");
 }

@@ -1,5 +1,6 @@
-// Holds the live save record. At creation it writes the default record if there is no save file,
-// then reads the file, so the live record is always a copy read back from disk.
+// Holds the live save record. At creation it removes what killed saves left behind, writes the
+// default record if there is no save file, then reads the file, so the live record is always a
+// copy read back from disk.
 #pragma once
 
 #include <memory>
@@ -24,10 +25,14 @@ public:
     // (or becomes the default record, written anew, when there was none).
     void Load();
     // Writes Data and reads it back: Data is then a new graph of equal content. When the write
-    // fails, Data is kept as it is in memory.
+    // fails, Data is kept as it is in memory; when the read-back fails (the file is then kept
+    // aside), Data is kept and written once more.
     void SaveAndLoad();
 
 private:
+    // A copy of the authored default record, or without one an empty record (an empty tool list,
+    // no hands) that still has every list and array.
+    std::shared_ptr<GameData> DefaultRecord() const;
     void FallBackToDefault();
     static engine::RunStatic<engine::Ref<DataManager>> s_instance;
 };

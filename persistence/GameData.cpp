@@ -39,9 +39,9 @@ private:
           std::unordered_map<const DotNetArray<T>*, std::shared_ptr<DotNetArray<T>>>& copies, CopyElement copyElement)
     {
         return Once(source, copies, [&] {
-            auto copy = std::make_shared<DotNetArray<T>>();
-            copy->reserve(source->size());
-            for (const auto& element : *source) copy->push_back(copyElement(element));
+            auto copy = std::make_shared<DotNetArray<T>>(source->size());
+            for (const auto& slot : source->Filled())
+                copy->Set(static_cast<std::size_t>(slot.index), copyElement(slot.item));
             return copy;
         });
     }

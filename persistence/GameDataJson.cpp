@@ -1,5 +1,7 @@
 #include "persistence/GameDataJson.h"
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
 
@@ -20,8 +22,16 @@ void CheckKeys(const Json& j, const std::string& path, const std::set<std::strin
 
 std::int32_t Int(const Json& j, const std::string& path) {
     if (!j.is_number_integer()) Fail(path, "expected a 32-bit integer");
-    auto v = j.get<long long>();
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) Fail(path, "integer out of 32-bit range");
+    // The library keeps non-negative numbers unsigned; read as signed, 2^64-1 would pass as -1.
+    if (j.is_number_unsigned()) {
+        auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+            Fail(path, std::to_string(v) + " is out of the 32-bit integer range");
+        return static_cast<std::int32_t>(v);
+    }
+    auto v = j.get<std::int64_t>();
+    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+        Fail(path, std::to_string(v) + " is out of the 32-bit integer range");
     return static_cast<std::int32_t>(v);
 }
 
@@ -30,7 +40,19 @@ bool Bool(const Json& j, const std::string& path) {
     return j.get<bool>();
 }
 
+// JSON has no NaN or infinity, so those are written as these strings.
+constexpr const char* kNaN = "NaN";
+constexpr const char* kInfinity = "Infinity";
+constexpr const char* kMinusInfinity = "-Infinity";
+
 float Float(const Json& j, const std::string& path) {
+    if (j.is_string()) {
+        const auto& text = j.get_ref<const std::string&>();
+        if (text == kNaN) return std::numeric_limits<float>::quiet_NaN();
+        if (text == kInfinity) return std::numeric_limits<float>::infinity();
+        if (text == kMinusInfinity) return -std::numeric_limits<float>::infinity();
+        Fail(path, "expected a number, \"NaN\", \"Infinity\" or \"-Infinity\"");
+    }
     if (!j.is_number()) Fail(path, "expected a number");
     double d = j.get<double>();
     if (d > std::numeric_limits<float>::max() || d < -std::numeric_limits<float>::max()) Fail(path, "number out of float range");
@@ -49,6 +71,12 @@ std::shared_ptr<DotNetList<T>> List(const Json& j, const std::string& path, F&& 
     return list;
 }
 
+OJson FloatJson(float value) {
+    if (std::isnan(value)) return kNaN;
+    if (std::isinf(value)) return value > 0 ? kInfinity : kMinusInfinity;
+    return value;
+}
+
 OJson DetailJson(const std::shared_ptr<Item_Detail>& d) {
     if (!d) return nullptr;
     OJson o = OJson::object();
@@ -57,12 +85,28 @@ OJson DetailJson(const std::shared_ptr<Item_Detail>& d) {
     return o;
 }
 
-OJson ContainerJson(const std::shared_ptr<Item_Container>& c) {
+// A list's count or an array's length can be two billion in a file of a few hundred bytes (a run of
+// nulls), and shared lists print once per use; a dump that large is refused instead of built.
+class DumpBudget {
+public:
+    void Take(std::size_t elements, const std::string& path) {
+        if (elements > left_)
+            Fail(path, std::to_string(elements) + " elements are more than a dump prints (at most " +
+                           std::to_string(GameDataJson::kMaxDumpElements) + " in all)");
+        left_ -= elements;
+    }
+
+private:
+    std::size_t left_ = GameDataJson::kMaxDumpElements;
+};
+
+OJson ContainerJson(const std::shared_ptr<Item_Container>& c, DumpBudget& budget, const std::string& path) {
     if (!c) return nullptr;
     OJson o = OJson::object();
     o["item_Name"] = c->item_Name ? OJson(*c->item_Name) : OJson(nullptr);
     o["selectedSkinItemIndex"] = c->selectedSkinItemIndex;
     if (c->item_Detail) {
+        budget.Take(c->item_Detail->size(), path + ".item_Detail");
         OJson arr = OJson::array();
         for (auto& d : *c->item_Detail) arr.push_back(DetailJson(d));
         o["item_Detail"] = arr;
@@ -79,14 +123,19 @@ OJson GameDataJson::ToJson(const GameData& data) {
     o["Cash"] = data.Cash;
     o["selectedMainItemIndex"] = data.selectedMainItemIndex;
     o["equipped_Skin_Index"] = data.equipped_Skin_Index;
+    DumpBudget budget;
     if (data.Item_Container) {
+        budget.Take(data.Item_Container->size(), "Item_Container");
         OJson arr = OJson::array();
-        for (auto& c : *data.Item_Container) arr.push_back(ContainerJson(c));
+        std::size_t i = 0;
+        for (auto& c : *data.Item_Container)
+            arr.push_back(ContainerJson(c, budget, "Item_Container[" + std::to_string(i++) + "]"));
         o["Item_Container"] = arr;
     } else {
         o["Item_Container"] = nullptr;
     }
     if (data.hands_Data) {
+        budget.Take(data.hands_Data->size(), "hands_Data");
         OJson arr = OJson::array();
         for (auto& h : *data.hands_Data) {
             if (!h) {
@@ -104,7 +153,7 @@ OJson GameDataJson::ToJson(const GameData& data) {
     o["currentHandIndex"] = data.currentHandIndex;
     o["selectedHandIndex"] = data.selectedHandIndex;
     o["lastBuyHand"] = data.lastBuyHand;
-    o["currentHandValue"] = data.currentHandValue;
+    o["currentHandValue"] = FloatJson(data.currentHandValue);
     o["All_GiftUnlocked"] = data.All_GiftUnlocked;
     return o;
 }

@@ -1,5 +1,11 @@
 #include "persistence/SaveLoadData.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/AtomicFile.h"
@@ -28,14 +34,48 @@ bool SaveLoadData::FileCheck() {
     return std::filesystem::exists(Path(), ec);
 }
 
-namespace {
-void MoveAside(const std::filesystem::path& path) {
-    std::error_code ec;
-    std::filesystem::path bad = path;
-    bad += SaveLoadData::badFileSuffix;
-    std::filesystem::rename(path, bad, ec);
-    if (ec) engine::Debug::LogError("could not keep the unreadable save file aside: " + ec.message());
+int SaveLoadData::RemoveStaleTemporaries() {
+    return engine::AtomicFile::RemoveStaleTemporaries(Path());
 }
+
+std::function<std::shared_ptr<GameData>(std::span<const std::uint8_t>)>& SaveLoadData::DecodeHook() {
+    static std::function<std::shared_ptr<GameData>(std::span<const std::uint8_t>)> hook;
+    return hook;
+}
+
+namespace {
+
+// Renames without replacing anything: false with errno EEXIST when `to` is taken.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: check first, which is as good as it gets there.
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Moves the unreadable file to the first free name of Pellworth.Data.bad, .bad.1, .bad.2, ... so an
+// earlier one kept aside is never replaced. The name used, or "" (error logged) when it cannot move.
+std::string MoveAside(const std::filesystem::path& path) {
+    for (unsigned n = 0;; ++n) {
+        std::filesystem::path bad = path;
+        bad += SaveLoadData::badFileSuffix;
+        if (n > 0) {
+            bad += ".";
+            bad += std::to_string(n);
+        }
+        if (RenameNoReplace(path, bad)) return bad.filename().string();
+        if (errno != EEXIST && errno != ENOTEMPTY) {
+            engine::Debug::LogError(std::string("could not keep the unreadable save file aside: ") + std::strerror(errno));
+            return "";
+        }
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<GameData> SaveLoadData::LoadData() {
@@ -44,20 +84,30 @@ std::shared_ptr<GameData> SaveLoadData::LoadData() {
         engine::Debug::LogError("No File Found");
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes;
+    std::string fault;
     try {
-        bytes = engine::AtomicFile::Read(path);
+        const auto bytes = engine::AtomicFile::Read(path);
+        try {
+            auto data = DecodeHook() ? DecodeHook()(bytes) : DecodeGameData(bytes);
+            if (data) return data;
+            fault = "Save file holds no game record";
+        } catch (const NrbfError& e) {
+            fault = std::string("Save file is broken (") + e.what() + ")";
+        } catch (const std::exception& e) {
+            // Running out of memory or any other failure of the decoder leaves the file as unreadable.
+            fault = std::string("Save file could not be decoded (") + e.what() + ")";
+        }
+    } catch (const engine::AtomicFileError& e) {
+        if (e.errorNumber() == ENOENT) {  // gone since the check
+            engine::Debug::LogError("No File Found");
+            return nullptr;
+        }
+        fault = std::string("Save file unreadable (") + e.what() + ")";
     } catch (const std::exception& e) {
-        engine::Debug::LogError(std::string("Save file unreadable: ") + e.what());
-        return nullptr;
+        fault = std::string("Save file unreadable (") + e.what() + ")";
     }
-    try {
-        auto data = DecodeGameData(bytes);
-        if (data) return data;
-        engine::Debug::LogError("Save file holds no game record; kept as " + std::string(fileName) + badFileSuffix);
-    } catch (const NrbfError& e) {
-        engine::Debug::LogError(std::string("Save file is broken (") + e.what() + "); kept as " + fileName + badFileSuffix);
-    }
-    MoveAside(path);
+    // Kept aside before anything is written in its place, so nothing is lost.
+    const std::string kept = MoveAside(path);
+    engine::Debug::LogError(fault + (kept.empty() ? "; left in place" : "; kept as " + kept));
     return nullptr;
 }

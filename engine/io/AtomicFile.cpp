@@ -1,5 +1,7 @@
 #include "engine/io/AtomicFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -18,7 +20,7 @@ namespace {
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target) {
-        std::string pattern = target.string() + ".tmp-XXXXXX";
+        std::string pattern = target.string() + AtomicFile::kTemporaryInfix + "XXXXXX";
         name_.assign(pattern.begin(), pattern.end());
         name_.push_back('\0');
         fd_ = ::mkstemp(name_.data());
@@ -127,7 +129,9 @@ void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes
 }
 
 std::vector<std::uint8_t> AtomicFile::Read(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a FIFO in the file's place is refused below instead of
+    // waiting for a writer that never comes.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         Fail("cannot open", path, errno);
     }
@@ -141,7 +145,14 @@ std::vector<std::uint8_t> AtomicFile::Read(const std::filesystem::path& path) {
         Fail("cannot read", path, errno);
     }
     if (!S_ISREG(info.st_mode)) {
-        Fail("cannot read", path, S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        const bool folder = S_ISDIR(info.st_mode);
+        throw AtomicFileError("cannot read " + path.string() + ": it is " +
+                                  (folder ? "a folder" : S_ISFIFO(info.st_mode) ? "a FIFO" : "not a regular file"),
+                              folder ? EISDIR : EINVAL);
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        Fail("cannot read", path, errno);
     }
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -160,6 +171,36 @@ std::vector<std::uint8_t> AtomicFile::Read(const std::filesystem::path& path) {
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
     return bytes;
+}
+
+int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    const std::string prefix = path.filename().string() + kTemporaryInfix;
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        const std::string name = entries->path().filename().string();
+        // Exactly the names mkstemp makes from the pattern: the prefix and six letters or digits.
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+            continue;
+        }
+        // Only a regular file itself; a link of that name is left alone, as is anything else.
+        struct stat info {};
+        const std::filesystem::path entry = folder / name;
+        if (::lstat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+            continue;
+        }
+        if (::unlink(entry.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 std::string AtomicFile::ReadText(const std::filesystem::path& path) {

@@ -33,9 +33,17 @@ public:
     static void Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     static void Write(const std::filesystem::path& path, std::string_view bytes);
 
-    // Throws AtomicFileError (errorNumber() == ENOENT when the file does not exist).
+    // Throws AtomicFileError (errorNumber() == ENOENT when the file does not exist). Anything but a
+    // regular file (a folder, a FIFO, a device) is refused without waiting on it.
     static std::vector<std::uint8_t> Read(const std::filesystem::path& path);
     static std::string ReadText(const std::filesystem::path& path);
+
+    // The temporary file of a write to path is named path + kTemporaryInfix + six letters or digits.
+    static constexpr const char* kTemporaryInfix = ".tmp-";
+    // Removes the temporary files that writes to path left behind when the process was killed before
+    // the rename: regular files of exactly that name pattern in path's folder, nothing else (links
+    // are not followed). Call it when no write to path can be under way. Returns how many it removed.
+    static int RemoveStaleTemporaries(const std::filesystem::path& path);
 
     // Fault injection for crash tests: called with the flushed temporary file just before the
     // rename. Empty in normal runs.

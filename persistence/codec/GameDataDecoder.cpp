@@ -262,10 +262,17 @@ std::shared_ptr<DotNetArray<T>> GameDataDecoder::Array(const NrbfValue& value, G
                             std::to_string(object->id) + ") where an array of " + GameDataSchema::ClassName(element) +
                             " belongs",
                         value.offset);
-    auto array = std::make_shared<DotNetArray<T>>();
-    array->reserve(object->values.size());
-    for (std::size_t i = 0; i < object->values.size(); ++i)
-        array->push_back(Element<T>(object->values[i], {&where, nullptr, i}));
+    // Only the filled slots take memory; runs of empty slots are skipped over.
+    auto array = std::make_shared<DotNetArray<T>>(static_cast<std::size_t>(object->elementCount));
+    std::size_t index = 0;
+    for (const NrbfValue& element : object->values) {
+        if (element.kind == NrbfValue::Kind::Null) {
+            index += static_cast<std::size_t>(element.slots);
+            continue;
+        }
+        array->Set(index, Element<T>(element, {&where, nullptr, index}));
+        ++index;
+    }
     memo.emplace(value.target, array);
     return array;
 }

@@ -130,20 +130,16 @@ void GameDataEncoder::WriteArray(const DotNetArray<T>& array, GameDataClass elem
     elementType.binaryType = NrbfBinaryType::Class;
     elementType.className = GameDataSchema::ClassName(element);
     elementType.libraryId = libraryId_;
-    const std::array<std::int32_t, 1> lengths{static_cast<std::int32_t>(array.size())};
+    const std::array<std::int32_t, 1> lengths{array.Length()};
     out_.BinaryArray(id, NrbfArrayType::Single, lengths, {}, elementType);
-    // Empty slots are gathered into runs and written when the next element or the end comes.
-    std::int32_t nulls = 0;
-    for (const auto& item : array) {
-        if (!item) {
-            ++nulls;
-            continue;
-        }
-        out_.Nulls(nulls);
-        nulls = 0;
-        Reference(elementKind, item.get());
+    // The empty slots between two filled ones, and after the last, are written as one run each.
+    std::int32_t next = 0;
+    for (const auto& slot : array.Filled()) {
+        out_.Nulls(slot.index - next);
+        Reference(elementKind, slot.item.get());
+        next = slot.index + 1;
     }
-    out_.Nulls(nulls);
+    out_.Nulls(array.Length() - next);
 }
 
 void GameDataEncoder::WriteContainer(const Item_Container& container, std::int32_t id)

@@ -27,11 +27,12 @@ struct NrbfClassInfo {
     std::vector<NrbfMemberType> memberTypes;
 };
 
-// One member value or array element.
+// One member value or array element. In an array, one Null value stands for a run of empty slots.
 struct NrbfValue {
     enum class Kind : std::uint8_t { Null, Primitive, Reference };
     Kind kind = Kind::Null;
     NrbfPrimitive primitive = NrbfPrimitive::None;
+    std::int32_t slots = 1;   // Null: how many slots in a row are empty (1 outside arrays)
     std::uint64_t bits = 0;   // little-endian payload, zero-extended; a Char holds its code point
     std::int64_t target = 0;  // key of the referenced object
     std::size_t offset = 0;
@@ -47,14 +48,16 @@ struct NrbfObject {
     NrbfRecordType record = NrbfRecordType::ClassWithMembersAndTypes;
 
     std::shared_ptr<const NrbfClassInfo> classInfo;  // Class
-    std::vector<NrbfValue> values;                   // Class members, or the elements of a non-primitive array
+    // Class members, or the elements of a non-primitive array with each run of empty slots as one
+    // Null value, so an array costs what its records cost however long it is.
+    std::vector<NrbfValue> values;
     std::string text;                                // String (UTF-8)
 
     NrbfArrayType arrayType = NrbfArrayType::Single;  // Array
     std::vector<std::int32_t> lengths;
     std::vector<std::int32_t> lowerBounds;
     NrbfMemberType elementType;
-    std::int64_t elementCount = 0;  // primitive arrays keep only their count
+    std::int64_t elementCount = 0;  // slots of the array; primitive arrays keep only this
 };
 
 class NrbfGraph {

@@ -54,7 +54,7 @@ std::size_t FixedWidth(NrbfPrimitive primitive)
 }  // namespace
 
 NrbfReader::NrbfReader(std::span<const std::uint8_t> bytes, NrbfUntypedMembers untypedMembers)
-    : cursor_(bytes), untypedMembers_(std::move(untypedMembers)), slotsLeft_(SlotBudget(bytes.size()))
+    : cursor_(bytes), untypedMembers_(std::move(untypedMembers))
 {
 }
 
@@ -463,12 +463,6 @@ void NrbfReader::ReadElements(NrbfObject& array, int depth)
         for (std::int64_t i = 0; i < count; ++i) ReadRaw(primitive);
         return;
     }
-    if (count > slotsLeft_)
-        throw NrbfError("array of " + std::to_string(count) + " elements is more than a stream of " +
-                            std::to_string(cursor_.Size()) + " bytes can describe",
-                        array.offset);
-    slotsLeft_ -= count;
-    array.values.reserve(static_cast<std::size_t>(count));
     for (std::int64_t i = 0; i < count;) {
         std::int64_t run = 0;
         NrbfValue value = ReadValueRecord(depth, &run);
@@ -481,7 +475,13 @@ void NrbfReader::ReadElements(NrbfObject& array, int depth)
             throw NrbfError("null run of " + std::to_string(run) + " slots overruns the " + std::to_string(count - i) +
                                 " slots left in the array",
                             value.offset);
-        array.values.insert(array.values.end(), static_cast<std::size_t>(run), value);
         i += run;
+        // Null records in a row make one run; the count fits, since the array has at most 2^31-1 slots.
+        if (!array.values.empty() && array.values.back().kind == NrbfValue::Kind::Null) {
+            array.values.back().slots += static_cast<std::int32_t>(run);
+        } else {
+            value.slots = static_cast<std::int32_t>(run);
+            array.values.push_back(value);
+        }
     }
 }

@@ -1,6 +1,7 @@
 // Reads a binary-formatter stream into an NrbfGraph. It accepts the records a writer may use for a
 // graph of classes, strings and arrays, in any order and id numbering, checks every length, count
-// and id against the bytes present, and throws NrbfError for anything else.
+// and id against the bytes present, and throws NrbfError for anything else. What it keeps grows
+// with the records read, never with the lengths they declare: a run of nulls stays one value.
 #pragma once
 
 #include <cstddef>
@@ -33,10 +34,6 @@ public:
     // Reads the whole stream, once.
     NrbfGraph Read();
 
-    // Most array slots a stream may declare in total: a run of nulls costs a few bytes however long
-    // it is, so without a bound a tiny stream could demand gigabytes.
-    static std::int64_t SlotBudget(std::size_t streamSize) { return 4096 + 16 * static_cast<std::int64_t>(streamSize); }
-
 private:
     void ReadHeader();
     void ReadLibrary();
@@ -60,5 +57,4 @@ private:
     std::unordered_map<std::int32_t, std::shared_ptr<const NrbfClassInfo>> classInfos_;
     std::vector<std::pair<std::int32_t, std::size_t>> references_;
     std::int64_t nextAnonymousKey_ = std::int64_t{1} << 32;
-    std::int64_t slotsLeft_ = 0;
 };

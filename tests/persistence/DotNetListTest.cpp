@@ -154,3 +154,50 @@ TEST(DotNetList, KeepsAnAdoptedArrayAsItIs)
     EXPECT_THROW(List(items, -1, 0), std::invalid_argument);
     EXPECT_THROW(List(nullptr, 0, 0), std::invalid_argument);
 }
+
+TEST(DotNetArray, StoresOnlyTheFilledSlotsAndReadsTheOthersAsEmpty)
+{
+    using Array = DotNetArray<int>;
+    Array array(2000000000);
+    array.Set(5, Item(5));
+    array.Set(1999999999, Item(9));
+    array.Set(2, Item(2));
+    array.Set(5, nullptr);
+    array.Set(7, nullptr);
+    EXPECT_EQ(array.size(), 2000000000u);
+    ASSERT_EQ(array.Filled().size(), 2u);
+    EXPECT_EQ(array.Filled()[0].index, 2);
+    EXPECT_EQ(array.Filled()[1].index, 1999999999);
+    EXPECT_EQ(array[5], nullptr);
+    EXPECT_EQ(*array.at(1999999999), 9);
+    EXPECT_THROW((void)array.at(2000000000), std::out_of_range);
+    EXPECT_THROW(array.Set(2000000000, Item(0)), std::out_of_range);
+
+    Array small{Item(0), nullptr, Item(2), nullptr};
+    std::vector<int> walked;
+    for (const auto& slot : small) walked.push_back(slot ? *slot : -1);
+    EXPECT_EQ(walked, (std::vector<int>{0, -1, 2, -1}));
+    small.push_back(Item(4));
+    EXPECT_EQ(small.size(), 5u);
+    EXPECT_EQ(*small[4], 4);
+}
+
+// Slots past the count can hold objects in a list read from a file; the list's operations treat
+// them as the runtime's list does.
+TEST(DotNetList, LeavesSlotsPastTheCountAloneUntilAnAppendReachesThem)
+{
+    auto items = std::make_shared<List::Array>(List::Array{Item(0), Item(1), Item(2), nullptr, Item(8)});
+    List list(items, 3, 0);
+    list.RemoveAt(0);
+    EXPECT_EQ(Live(list), (std::vector<int>{1, 2}));
+    EXPECT_EQ((*items)[2], nullptr);
+    EXPECT_EQ(*(*items)[4], 8);
+    list.Clear();
+    EXPECT_EQ(*(*items)[4], 8);
+    for (int i = 0; i < 5; ++i) list.Add(Item(10 + i));
+    EXPECT_EQ(*(*items)[4], 14);  // the fifth append wrote into the last slot
+    list.Add(Item(15));
+    EXPECT_EQ(list.Capacity(), 10);
+    EXPECT_EQ(Live(list), (std::vector<int>{10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(list.Items()->Filled().size(), 6u);
+}

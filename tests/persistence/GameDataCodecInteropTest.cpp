@@ -100,7 +100,9 @@ protected:
 
     void SetUp() override
     {
-        if (!skipReason_.empty()) GTEST_SKIP() << skipReason_;
+        if (skipReason_.empty()) return;
+        if (MonoPeer::Required()) FAIL() << skipReason_ << " (CI=true: these tests must run)";
+        GTEST_SKIP() << skipReason_;
     }
 
     static std::string skipReason_;

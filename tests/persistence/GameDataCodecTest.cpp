@@ -145,6 +145,49 @@ TEST(GameDataCodec, KeepsSharedObjectsSharedAndEmptyTextApartFromNull)
     EXPECT_EQ(none->hands_Data, nullptr);
 }
 
+// A few hundred bytes may declare a list of two billion slots or a hands array whose one filled slot
+// comes after a run of two billion nulls. Only the filled slots are kept, and the capacity stays a
+// number, so the file decodes in the memory its records take and writes back unchanged.
+TEST(GameDataCodec, KeepsHugeCapacitiesAndNullRunsAsCountsAndWritesThemBack)
+{
+    constexpr std::int32_t kSlots = 0x7FFFFFFF;
+    auto data = std::make_shared<GameData>();
+    auto tool = std::make_shared<Item_Container>();
+    tool->item_Name = std::make_shared<std::string>("Crowbar");
+    tool->item_Detail = std::make_shared<DotNetList<Item_Detail>>(kSlots - 1);
+    tool->item_Detail->Add(std::make_shared<Item_Detail>(Item_Detail{true, 5}));
+    // Slots past a list's count may hold objects; the last one of the array does here.
+    auto tools = std::make_shared<DotNetArray<Item_Container>>(static_cast<std::size_t>(kSlots));
+    tools->Set(0, tool);
+    tools->Set(kSlots - 1, std::make_shared<Item_Container>());
+    data->Item_Container = std::make_shared<Item_ContainerList>(tools, 1, 9);
+    data->hands_Data = std::make_shared<DotNetArray<Hands_Data>>(static_cast<std::size_t>(kSlots));
+    data->hands_Data->Set(kSlots - 1, std::make_shared<Hands_Data>(Hands_Data{true}));
+
+    const Bytes bytes = EncodeGameData(*data);
+    EXPECT_LT(bytes.size(), 2000u);  // runs of nulls, not a record per slot
+    const auto decoded = DecodeGameData(bytes);
+    ASSERT_NE(decoded, nullptr);
+    const auto& list = *decoded->Item_Container;
+    EXPECT_EQ(list.Capacity(), kSlots);
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Version(), 9);
+    ASSERT_EQ(list.Items()->Filled().size(), 2u);
+    EXPECT_EQ(list.Items()->Filled()[1].index, kSlots - 1);
+    EXPECT_EQ(*list[0]->item_Name, "Crowbar");
+    EXPECT_EQ(list.Items()->at(kSlots - 2), nullptr);
+    const auto& skins = *list[0]->item_Detail;
+    EXPECT_EQ(skins.Capacity(), kSlots - 1);
+    EXPECT_EQ(skins.Count(), 1);
+    EXPECT_EQ(skins.Items()->Filled().size(), 1u);
+    EXPECT_EQ(skins[0]->Item_Price, 5);
+    EXPECT_EQ(decoded->hands_Data->size(), static_cast<std::size_t>(kSlots));
+    ASSERT_EQ(decoded->hands_Data->Filled().size(), 1u);
+    EXPECT_TRUE(decoded->hands_Data->at(kSlots - 1)->isHandUnlocked);
+    EXPECT_EQ(EncodeGameData(*decoded), bytes);
+    EXPECT_EQ(EncodeGameData(*DeepCopy(*decoded)), bytes);
+}
+
 TEST(GameDataCodec, ReadsStreamsLaidOutByOtherWriters)
 {
     struct Case {

@@ -175,7 +175,7 @@ std::shared_ptr<GameData> GameDataScenarios::Build(const std::string& name)
     } else if (name == "null_members") {
     } else if (name == "null_runs") {
         g->hands_Data = std::make_shared<DotNetArray<Hands_Data>>(600);
-        for (int i : {0, 2, 258, 515}) (*g->hands_Data)[i] = std::make_shared<Hands_Data>(Hands_Data{i % 2 == 0});
+        for (int i : {0, 2, 258, 515}) g->hands_Data->Set(i, std::make_shared<Hands_Data>(Hands_Data{i % 2 == 0}));
         g->Item_Container = std::make_shared<Item_ContainerList>();
     } else if (name == "many_tools") {
         g->Item_Container = std::make_shared<Item_ContainerList>();

@@ -37,6 +37,12 @@ bool MonoPeer::Available(std::string& reason)
 #endif
 }
 
+bool MonoPeer::Required()
+{
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
 void MonoPeer::Batch(const std::vector<std::vector<std::string>>& commands, const std::filesystem::path& workDir)
 {
 #if defined(TALLOWBY_MONO) && defined(TALLOWBY_NRBF_PEER)

@@ -8,8 +8,12 @@
 
 class MonoPeer {
 public:
-    // False, with the reason, when this build found no Mono; the interop tests then skip.
+    // False, with the reason, when this build found no Mono; the interop tests then skip, unless
+    // Required().
     static bool Available(std::string& reason);
+    // True when the environment variable CI is "true": there a missing Mono fails the interop
+    // tests, so that a machine without it cannot pass them unnoticed.
+    static bool Required();
 
     // Runs one peer process over the commands (each a list of arguments: "write SCENARIO FILE",
     // "text SCENARIO FILE", "dump-to IN OUT", "rewrite IN OUT"). Throws std::runtime_error with the

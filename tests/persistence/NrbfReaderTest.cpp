@@ -139,6 +139,42 @@ TEST(NrbfReader, ChecksPrimitiveArraysWithoutKeepingThem)
     EXPECT_TRUE(root->values.empty());
 }
 
+// A run of empty slots is kept as one value however long it is, and null records in a row merge,
+// so what an array keeps is bounded by its records and not by the length it declares.
+TEST(NrbfReader, KeepsRunsOfNullsAsCountsOfSlots)
+{
+    constexpr std::int32_t kMax = 0x7FFFFFFF;
+    struct Case {
+        const char* what;
+        std::int32_t length;
+        std::function<void(Raw&)> elements;
+        std::vector<std::int32_t> expected;  // a run of n empty slots as n, a filled slot as 0
+    };
+    const std::vector<Case> cases = {
+        {"2^31-1 slots in one run", kMax, [](Raw& r) { r.U8(14).I32(kMax); }, {kMax}},
+        {"an element after a run of 2^31-2", kMax, [](Raw& r) { r.U8(14).I32(kMax - 1).String(2, "x"); },
+         {kMax - 1, 0}},
+        {"all three null records in a row merge", 12,
+         [](Raw& r) { r.U8(10).U8(13).U8(3).U8(14).I32(4).U8(10).String(2, "x").U8(13).U8(2); }, {9, 0, 2}},
+        {"elements between runs", 5, [](Raw& r) { r.String(2, "a").U8(10).String(3, "b").U8(13).U8(2); },
+         {0, 1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Raw raw;
+        raw.Header().U8(16).I32(1).I32(c.length);
+        c.elements(raw);
+        const NrbfGraph graph = Read(raw.End().bytes);
+        const NrbfObject* array = graph.Find(1);
+        ASSERT_NE(array, nullptr);
+        EXPECT_EQ(array->elementCount, c.length);
+        std::vector<std::int32_t> kept;
+        for (const NrbfValue& value : array->values)
+            kept.push_back(value.kind == NrbfValue::Kind::Null ? value.slots : 0);
+        EXPECT_EQ(kept, c.expected);
+    }
+}
+
 TEST(NrbfReader, RefusesMalformedStreamsNamingTheFaultAndItsOffset)
 {
     struct Case {
@@ -216,9 +252,6 @@ TEST(NrbfReader, RefusesMalformedStreamsNamingTheFaultAndItsOffset)
         {"single array of rank 2", Raw().Header().U8(7).I32(1).U8(0).I32(2).End().bytes,
          "a single-dimension array has rank 2", 23},
         {"unknown array shape", Raw().Header().U8(7).I32(1).U8(6).End().bytes, "unknown array shape 6", 22},
-        {"huge array backed by one null run",
-         Raw().Header().U8(16).I32(1).I32(100000000).U8(14).I32(100000000).End().bytes,
-         "array of 100000000 elements is more than a stream of 32 bytes can describe", 17},
         {"huge rectangular array", Raw().Header().U8(7).I32(1).U8(2).I32(2).I32(70000).I32(70000).U8(2).End().bytes,
          "array has more than 2^31-1 elements", 22},
         {"primitive array longer than the stream", Raw().Header().U8(15).I32(1).I32(50000000).U8(9).End().bytes,

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <future>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -132,6 +136,55 @@ TEST_F(AtomicFile, ReadReportsMissingFileAndFolder) {
     } catch (const engine::AtomicFileError& error) {
         EXPECT_EQ(error.errorNumber(), EISDIR);
     }
+}
+
+// Opening a FIFO for reading waits for a writer; a save file's place taken by one must not hang
+// the start-up. Should Read wait after all, the test opens the other end so that it ends.
+TEST_F(AtomicFile, ReadRefusesAFifoAndOtherNonRegularFilesWithoutWaiting) {
+    fs::path fifo = folder_ / "save.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    auto reading = std::async(std::launch::async, [&] {
+        try {
+            engine::AtomicFile::Read(fifo);
+            return std::string("read");
+        } catch (const engine::AtomicFileError& error) {
+            return std::string(error.what());
+        }
+    });
+    if (reading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        FAIL() << "Read waited on the FIFO: " << reading.get();
+    }
+    EXPECT_NE(reading.get().find("it is a FIFO"), std::string::npos) << reading.get();
+    try {
+        engine::AtomicFile::Read("/dev/null");
+        FAIL() << "read of a device succeeded";
+    } catch (const engine::AtomicFileError& error) {
+        EXPECT_NE(std::string(error.what()).find("not a regular file"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(AtomicFile, RemovesOnlyTheStaleTemporaryFilesOfThatPath) {
+    fs::path file = folder_ / "save.dat";
+    engine::AtomicFile::Write(file, std::string_view("kept"));
+    fs::path outside = folder_ / "outside";
+    std::ofstream(outside) << "not ours";
+    for (const char* name : {"save.dat.tmp-Ab12Cd", "save.dat.tmp-xYz789", "save.dat.tmp-abc", "save.dat.tmp-Ab12Cd7",
+                             "save.dat.tmp-Ab_2Cd", "other.dat.tmp-Ab12Cd", "save.dat.tmp-", "save.dattmp-Ab12Cd"}) {
+        std::ofstream(folder_ / name) << "x";
+    }
+    fs::create_symlink(outside, folder_ / "save.dat.tmp-LiNk01");
+    fs::create_directory(folder_ / "save.dat.tmp-FoLdEr");
+    EXPECT_EQ(engine::AtomicFile::RemoveStaleTemporaries(file), 2);
+    auto left = Leftovers({"save.dat", "outside"});
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"other.dat.tmp-Ab12Cd", "save.dat.tmp-", "save.dat.tmp-Ab12Cd7",
+                                              "save.dat.tmp-Ab_2Cd", "save.dat.tmp-FoLdEr", "save.dat.tmp-LiNk01",
+                                              "save.dat.tmp-abc", "save.dattmp-Ab12Cd"}));
+    EXPECT_EQ(engine::AtomicFile::ReadText(outside), "not ours");
+    EXPECT_EQ(engine::AtomicFile::ReadText(file), "kept");
+    EXPECT_EQ(engine::AtomicFile::RemoveStaleTemporaries(folder_ / "missing-folder" / "save.dat"), 0);
 }
 
 } // namespace
