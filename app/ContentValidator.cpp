@@ -1,6 +1,7 @@
 #include "app/ContentValidator.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneError.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/ActivityManager.h"
+#include "gameplay/EnvironmentLoader.h"
 #include "persistence/DefaultData.h"
 #include "player/Controller.h"
 
@@ -67,6 +69,11 @@ void CheckDefaultRecord(const std::filesystem::path& contentDir, std::vector<std
     if (!g.All_GiftUnlocked && (g.currentHandIndex < 0 || g.currentHandIndex >= hands)) bad("currentHandIndex is not a hand index");
 }
 
+template <class T>
+bool AnyHas(const std::vector<engine::GameObject*>& objects) {
+    return std::any_of(objects.begin(), objects.end(), [](engine::GameObject* go) { return go->GetComponent<T>() != nullptr; });
+}
+
 }  // namespace
 
 std::vector<std::string> ContentValidator::Validate(const std::filesystem::path& contentDir) {
@@ -86,15 +93,28 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
             problems.push_back(e.what());
         }
     }
+    // Scenes that bring in the player rig, and whether the rig scene has the player's controller.
+    std::vector<std::string> loaders;
+    std::optional<bool> rigHasController;
+    const std::string rigScene = EnvironmentLoader::kControllerScene;
     for (auto& p : scenes) {
         try {
             engine::Scene staging(p.stem().string(), -1, false);
             auto objects = engine::SceneLoader::Build(engine::SceneLoader::ReadFile(p), p.string(), staging,
                                                       [&sm](const std::string& n) { return sm.LoadPrefab(n); });
             CheckInvariants(p.string(), objects, problems);
+            if (AnyHas<EnvironmentLoader>(objects)) loaders.push_back(p.string());
+            if (p.filename().string() == rigScene + ".scene.json") rigHasController = AnyHas<Controller>(objects);
         } catch (const engine::SceneError& e) {
             problems.push_back(e.what());
         }
+    }
+    for (auto& file : loaders) {
+        std::error_code ec;
+        if (!std::filesystem::exists(sm.ScenePath(rigScene), ec))
+            problems.push_back(file + ": its EnvironmentLoader adds the scene '" + rigScene + "', which has no file");
+        else if (rigHasController && !*rigHasController)
+            problems.push_back(file + ": its EnvironmentLoader adds the scene '" + rigScene + "', which has no Controller for the player");
     }
     CheckDefaultRecord(contentDir, problems);
     for (auto& name : sm.BuildScenes()) {

@@ -213,63 +213,70 @@ int DesktopHost::Run(const CommandLine& cl) {
     long frames = 0;
     bool minimized = false;
     bool closed = false;
-    while (!rt.QuitRequested()) {
-        if (cl.frames && frames >= *cl.frames)
-            break;
-        if (cl.seconds && elapsed >= *cl.seconds)
-            break;
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) {
-                closed = true;
-            } else if (e.type == SDL_WINDOWEVENT) {
-                switch (e.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        updateSize();
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        rt.SendApplicationFocus(true);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        ReleaseAll(state, input);
-                        rt.SendApplicationFocus(false);
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        minimized = true;
-                        rt.SendApplicationPause(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED:
-                        if (minimized)
-                            rt.SendApplicationPause(false);
-                        minimized = false;
-                        break;
-                    default:
-                        break;
+    // The frame loop guards every callback; this is the last stop for anything else.
+    try {
+        while (!rt.QuitRequested()) {
+            if (cl.frames && frames >= *cl.frames)
+                break;
+            if (cl.seconds && elapsed >= *cl.seconds)
+                break;
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) {
+                    closed = true;
+                } else if (e.type == SDL_WINDOWEVENT) {
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            updateSize();
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            rt.SendApplicationFocus(true);
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            ReleaseAll(state, input);
+                            rt.SendApplicationFocus(false);
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            minimized = true;
+                            rt.SendApplicationPause(true);
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                            if (minimized)
+                                rt.SendApplicationPause(false);
+                            minimized = false;
+                            break;
+                        default:
+                            break;
+                    }
+                } else {
+                    MapEvent(e, state, input);
                 }
-            } else {
-                MapEvent(e, state, input);
             }
-        }
-        if (closed)
-            break;
-        if (static_cast<bool>(SDL_GetRelativeMouseMode()) != state.looking)
-            SDL_SetRelativeMouseMode(state.looking ? SDL_TRUE : SDL_FALSE);
+            if (closed)
+                break;
+            if (static_cast<bool>(SDL_GetRelativeMouseMode()) != state.looking)
+                SDL_SetRelativeMouseMode(state.looking ? SDL_TRUE : SDL_FALSE);
 
-        Uint64 now = SDL_GetPerformanceCounter();
-        double delta = static_cast<double>(now - last) / static_cast<double>(frequency);
-        if (!vsync && delta < kMinFramePeriod) {
-            SDL_Delay(static_cast<Uint32>((kMinFramePeriod - delta) * 1000.0) + 1);
-            now = SDL_GetPerformanceCounter();
-            delta = static_cast<double>(now - last) / static_cast<double>(frequency);
+            Uint64 now = SDL_GetPerformanceCounter();
+            double delta = static_cast<double>(now - last) / static_cast<double>(frequency);
+            if (!vsync && delta < kMinFramePeriod) {
+                SDL_Delay(static_cast<Uint32>((kMinFramePeriod - delta) * 1000.0) + 1);
+                now = SDL_GetPerformanceCounter();
+                delta = static_cast<double>(now - last) / static_cast<double>(frequency);
+            }
+            last = now;
+            if (script)
+                script->Apply(elapsed);
+            rt.Tick(delta);
+            elapsed += delta;
+            ++frames;
+            SDL_GL_SwapWindow(window.get());
         }
-        last = now;
-        if (script)
-            script->Apply(elapsed);
-        rt.Tick(delta);
-        elapsed += delta;
-        ++frames;
-        SDL_GL_SwapWindow(window.get());
+    } catch (const std::exception& e) {
+        return RunSetup::Stopped(rt, e.what());
+    } catch (...) {
+        return RunSetup::Stopped(rt, "unknown error");
     }
 
     int exitCode = 0;

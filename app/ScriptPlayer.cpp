@@ -10,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/JsonFile.h"
+#include "engine/physics/BehaviourCalls.h"
 #include "engine/scene/Find.h"
 
 namespace {
@@ -30,7 +31,7 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
     ScriptPlayer p;
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
         throw std::runtime_error(source + ": a script is {\"events\": [...]}");
-    static const std::set<std::string> keys = {"t", "axis", "value", "for", "press", "hold", "key", "tap", "pointer", "down"};
+    static const std::set<std::string> keys = {"t", "axis", "value", "for", "press", "hold", "key", "tap", "pointer", "down", "drag"};
     const Json& events = doc["events"];
     for (std::size_t i = 0; i < events.size(); ++i) {
         const Json& e = events[i];
@@ -44,8 +45,9 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
             if (!e["for"].is_number() || e["for"].get<double>() < 0) Fail(source, i, "\"for\" is a duration >= 0");
             span = e["for"].get<double>();
         }
-        int kinds = e.contains("axis") + e.contains("press") + e.contains("hold") + e.contains("key") + e.contains("tap") + e.contains("pointer");
-        if (kinds != 1) Fail(source, i, "needs exactly one of axis, press, hold, key, tap, pointer");
+        int kinds = e.contains("axis") + e.contains("press") + e.contains("hold") + e.contains("key") + e.contains("tap") + e.contains("pointer") +
+                    e.contains("drag");
+        if (kinds != 1) Fail(source, i, "needs exactly one of axis, press, hold, key, tap, pointer, drag");
         Action a{t, Kind::Axis, "", 0, 0, false, 0, 0, false};
         if (e.contains("axis")) {
             if (!e["axis"].is_string() || !e.contains("value") || !e["value"].is_number()) Fail(source, i, "axis needs a name and a number \"value\"");
@@ -76,18 +78,32 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
             a.kind = Kind::Tap;
             a.name = e["tap"].get<std::string>();
             p.actions_.push_back(a);
+        } else if (e.contains("drag")) {
+            const Json& d = e["drag"];
+            auto isPoint = [](const Json& j) { return j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number(); };
+            if (!d.is_object() || d.size() != 2 || !d.contains("from") || !d.contains("to") || !isPoint(d["from"]) || !isPoint(d["to"]))
+                Fail(source, i, "drag is {\"from\": [x, y], \"to\": [x, y]}");
+            if (!span) Fail(source, i, "drag needs \"for\"");
+            a.kind = Kind::Drag;
+            a.x = d["from"][0].get<float>();
+            a.y = d["from"][1].get<float>();
+            a.toX = d["to"][0].get<float>();
+            a.toY = d["to"][1].get<float>();
+            a.span = *span;
+            p.actions_.push_back(a);
         } else {
             const Json& pos = e["pointer"];
             if (!pos.is_array() || pos.size() != 2 || !pos[0].is_number() || !pos[1].is_number()) Fail(source, i, "pointer is [x, y]");
             a.kind = Kind::Pointer;
             a.x = pos[0].get<float>();
             a.y = pos[1].get<float>();
+            if (e.contains("down") && !e["down"].is_boolean()) Fail(source, i, "down is true or false");
             a.down = e.value("down", true);
             p.actions_.push_back(a);
         }
     }
     std::stable_sort(p.actions_.begin(), p.actions_.end(), [](const Action& x, const Action& y) { return x.t < y.t; });
-    for (auto& a : p.actions_) p.duration_ = std::max(p.duration_, a.t);
+    for (auto& a : p.actions_) p.duration_ = std::max(p.duration_, a.t + a.span);
     return p;
 }
 
@@ -116,6 +132,14 @@ void ScriptPlayer::Run(const Action& a) {
         case Kind::Button: input.SetButton(a.name, a.down); break;
         case Kind::Key: input.SetKey(a.code, a.down); break;
         case Kind::Pointer: input.SetPointer({a.x, a.y}, a.down); break;
+        case Kind::Drag:
+            input.SetPointer({a.x, a.y}, true);
+            // A drag of no duration goes down, across and up before one frame.
+            if (a.span <= 0)
+                input.SetPointer({a.toX, a.toY}, false);
+            else
+                drags_.push_back(a);
+            break;
         case Kind::Tap: {
             engine::GameObject* go = engine::FindGameObject(a.name);
             if (!go) {
@@ -123,10 +147,10 @@ void ScriptPlayer::Run(const Action& a) {
                 return;
             }
             engine::PointerEventData data;
-            for (auto* b : go->GetComponents<engine::Behaviour>()) b->OnPointerDown(data);
-            for (auto* b : go->GetComponents<engine::Behaviour>()) b->OnPointerUp(data);
-            for (auto* b : go->GetComponents<engine::Behaviour>())
-                if (b->IsActiveAndEnabled()) b->OnPointerClick(data);
+            engine::Ref<engine::GameObject> control(go);
+            engine::detail::CallBehaviours(*go, "OnPointerDown", [&](engine::Behaviour& b) { b.OnPointerDown(data); });
+            if (control) engine::detail::CallBehaviours(*go, "OnPointerUp", [&](engine::Behaviour& b) { b.OnPointerUp(data); });
+            if (control) engine::detail::CallBehaviours(*go, "OnPointerClick", [&](engine::Behaviour& b) { b.OnPointerClick(data); });
             break;
         }
     }
@@ -137,6 +161,15 @@ void ScriptPlayer::Apply(double now) {
     releases_.clear();
     auto& input = engine::Runtime::Current().Get<engine::InputSystem>();
     for (auto& [name, value] : heldAxes_) input.SetAxisRaw(name, value);
+    std::erase_if(drags_, [&](const Action& d) {
+        if (now + 1e-9 >= d.t + d.span) {
+            input.SetPointer({d.toX, d.toY}, false);
+            return true;
+        }
+        const float k = static_cast<float>(std::max(0.0, (now - d.t) / d.span));
+        input.SetPointer({d.x + (d.toX - d.x) * k, d.y + (d.toY - d.y) * k}, true);
+        return false;
+    });
     while (next_ < actions_.size() && actions_[next_].t <= now + 1e-9) {
         const Action& a = actions_[next_++];
         Run(a);

@@ -17,10 +17,10 @@ public:
     // Applies everything due at `now` (seconds since the run began); call before each frame.
     void Apply(double now);
     double Duration() const { return duration_; }
-    bool Finished() const { return next_ >= actions_.size() && releases_.empty(); }
+    bool Finished() const { return next_ >= actions_.size() && releases_.empty() && drags_.empty(); }
 
 private:
-    enum class Kind { Axis, Button, Key, Tap, Pointer };
+    enum class Kind { Axis, Button, Key, Tap, Pointer, Drag };
     struct Action {
         double t;
         Kind kind;
@@ -30,12 +30,17 @@ private:
         bool down = false;
         float x = 0, y = 0;
         bool releaseNextFrame = false;
+        // Drags: where the pointer goes and how long it takes to get there.
+        float toX = 0, toY = 0;
+        double span = 0;
     };
     void Run(const Action& a);
     // Down at a.t; up after `span`, or on the next frame without one.
     void AddPress(Action a, std::optional<double> span);
     std::vector<Action> actions_;
     std::vector<Action> releases_;
+    // Drags under way: the pointer moves a step toward the end before each frame.
+    std::vector<Action> drags_;
     // Axes with a value other than 0, re-applied every frame: movement axes such as "Mouse X"
     // count per frame and would otherwise move for one frame only.
     std::vector<std::pair<std::string, float>> heldAxes_;

@@ -5,7 +5,11 @@
 
 void Activity::Awake() { GetGameObject().SetActive(false); }
 
-void Activity::Start() { StartSequence(Begin().Named("Activity.Begin")); }
+void Activity::OnEnable() {
+    // Every showing begins the mission anew, also when it is shown again before it began.
+    if (begin_.IsRunning()) StopSequence(begin_);
+    begin_ = StartSequence(Begin().Named("Activity.Begin"));
+}
 
 engine::Sequence Activity::Begin() {
     co_await engine::Wait(kStartDelay);

@@ -14,8 +14,9 @@ public:
     engine::Event activityCompleted;
 
     void Awake() override;
-    void Start() override;
+    void OnEnable() override;
 
 private:
     engine::Sequence Begin();
+    engine::SequenceHandle begin_;
 };

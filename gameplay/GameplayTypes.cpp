@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "gameplay/Activity.h"
 #include "gameplay/ActivityManager.h"
+#include "gameplay/EnvironmentLoader.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SceneDataHandler.h"
 #include "gameplay/SceneHandler.h"
@@ -38,4 +39,5 @@ void RegisterGameplayTypes() {
         .Operation("SwitchThePlayer", &SceneHandler::SwitchThePlayer);
     reg.Register<SwitchPlayers>("SwitchPlayers").Field("playerData", &SwitchPlayers::playerData).Operation("SwitchPlayer", &SwitchPlayers::SwitchPlayer);
     reg.Register<SceneDataHandler>("SceneDataHandler").Field("scenesData", &SceneDataHandler::scenesData);
+    reg.Register<EnvironmentLoader>("EnvironmentLoader").Field("env", &EnvironmentLoader::env).Operation("LoadScene", &EnvironmentLoader::LoadScene);
 }

@@ -19,8 +19,18 @@
 using engine::Input;
 using engine::Vector3;
 
+float Controller::WrapYaw(float degrees, float fallback) {
+    // A look movement too large to be a number keeps the view where it was.
+    if (!std::isfinite(degrees)) return fallback;
+    // [0, 360] stays as it is, so 0 and 360 both read back unchanged.
+    if (degrees >= 0.0f && degrees <= 360.0f) return degrees;
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f) wrapped += 360.0f;
+    return wrapped;
+}
+
 void Controller::Awake() {
-    s_instance = this;
+    s_instance = engine::Ref<Controller>(this);
     if (auto* cam = MainCamera.Get(); cam && CameraPosition) {
         cam->GetTransform().SetParent(CameraPosition.Get(), false);
         cam->GetTransform().SetLocalPosition({0, 0, 0});
@@ -56,7 +66,7 @@ void Controller::PickupWeapon(engine::GameObject* prefab) {
         engine::Object::Destroy(&copy);
         return;
     }
-    weapon->m_Owner = this;
+    weapon->m_Owner = engine::Ref<Controller>(this);
     m_Weapons.emplace_back(weapon);
 }
 
@@ -156,9 +166,7 @@ void Controller::Update() {
         Vector3 move = GetTransform().TransformDirection(input * s * dt);
         if (body) body->Move(move);
 
-        m_HorizontalAngle += Input::GetAxis("Mouse X") * MouseSensitivity;
-        if (m_HorizontalAngle > 360.0f) m_HorizontalAngle -= 360.0f;
-        if (m_HorizontalAngle < 0.0f) m_HorizontalAngle += 360.0f;
+        m_HorizontalAngle = WrapYaw(m_HorizontalAngle + Input::GetAxis("Mouse X") * MouseSensitivity, m_HorizontalAngle);
         m_VerticalAngle = engine::math::Clamp(m_VerticalAngle - Input::GetAxis("Mouse Y") * MouseSensitivity, -89.0f, 89.0f);
         ApplyViewAngles();
 

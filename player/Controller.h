@@ -27,8 +27,8 @@ public:
     static constexpr int kMaxAmmo = 999;
     static constexpr int kUseKey = 105;  // I
 
-    // The controller created last; kept when it is destroyed.
-    static Controller* Instance() { return s_instance.Get(); }
+    // The controller created last; null once that one is destroyed (a scene unload, say).
+    static Controller* Instance() { return s_instance.Get().Get(); }
 
     engine::Ref<engine::Camera> MainCamera;
     engine::Ref<engine::Transform> CameraPosition;
@@ -72,9 +72,11 @@ public:
     void PlayFootstep();
     // Puts the yaw on the body and the pitch on the camera pivot.
     void ApplyViewAngles();
+    // `degrees` brought into [0, 360] however far it lies outside; `fallback` when not finite.
+    static float WrapYaw(float degrees, float fallback);
 
 private:
     void UseTool();
     engine::Ref<engine::CharacterController> body_;
-    static inline engine::RunStatic<Controller*> s_instance{nullptr};
+    static inline engine::RunStatic<engine::Ref<Controller>> s_instance;
 };

@@ -21,15 +21,16 @@ void Weapon::OnEnable() {
 }
 
 void Weapon::Selected() {
-    const int supply = m_Owner ? m_Owner->GetAmmo(ammoType) : 0;
+    Controller* owner = m_Owner.Get();
+    const int supply = owner ? owner->GetAmmo(ammoType) : 0;
     if (DisabledOnEmpty) GetGameObject().SetActive(supply != 0 || m_ClipContent != 0);
     auto* a = animator_.Get();
     if (a && FireAnimationClip && fireRate > 0) a->SetFloat("fireSpeed", FireAnimationClip->length / fireRate);
     if (a && ReloadAnimationClip && reloadTime > 0) a->SetFloat("reloadSpeed", ReloadAnimationClip->length / reloadTime);
     m_CurrentState = WeaponState::Idle;
-    if (supply != 0 && m_ClipContent == 0 && m_Owner) {
+    if (supply != 0 && m_ClipContent == 0 && owner) {
         const int moved = std::min(supply, clipSize);
-        m_Owner->ChangeAmmo(ammoType, -moved);
+        owner->ChangeAmmo(ammoType, -moved);
         m_ClipContent += moved;
     }
     if (a) a->SetTrigger("selected");
@@ -41,14 +42,15 @@ void Weapon::PutAway() {
 
 void Weapon::Reload() {
     if (m_CurrentState != WeaponState::Idle || m_ClipContent == clipSize) return;
-    const int supply = m_Owner ? m_Owner->GetAmmo(ammoType) : 0;
+    Controller* owner = m_Owner.Get();
+    const int supply = owner ? owner->GetAmmo(ammoType) : 0;
     if (supply > 0) {
-        if (ReloadAudioClip && m_Owner && m_Owner->FootstepPlayer) m_Owner->FootstepPlayer->PlayClip(ReloadAudioClip, 0.7f, 1.0f);
+        if (auto* player = owner->FootstepPlayer.Get(); player && ReloadAudioClip) player->PlayClip(ReloadAudioClip, 0.7f, 1.0f);
         m_CurrentState = WeaponState::Reloading;
         const int moved = std::min(supply, clipSize - m_ClipContent);
         m_ClipContent += moved;
         if (auto* a = animator_.Get()) a->SetTrigger("reload");
-        m_Owner->ChangeAmmo(ammoType, -moved);
+        owner->ChangeAmmo(ammoType, -moved);
     } else if (DisabledOnEmpty) {
         GetGameObject().SetActive(false);
     }
@@ -57,9 +59,10 @@ void Weapon::Reload() {
 void Weapon::Update() {
     auto* a = animator_.Get();
     if (!a) return;
-    if (m_Owner) {
-        a->SetFloat("speed", m_Owner->Speed);
-        a->SetBool("grounded", m_Owner->Grounded());
+    // The controller may be gone while its tools live on (its component destroyed alone).
+    if (Controller* owner = m_Owner.Get()) {
+        a->SetFloat("speed", owner->Speed);
+        a->SetBool("grounded", owner->Grounded());
     }
     const auto info = a->GetCurrentAnimatorStateInfo(0);
     const WeaponState previous = m_CurrentState;

@@ -32,7 +32,7 @@ public:
 
     int m_ClipContent = 0;
     WeaponState m_CurrentState = WeaponState::Idle;
-    Controller* m_Owner = nullptr;
+    engine::Ref<Controller> m_Owner;
 
     void Awake() override;
     void OnEnable() override;

@@ -10,5 +10,6 @@ void WeaponAnimationEventHandler::Awake() { weapon_ = engine::Ref<Weapon>(GetCom
 void WeaponAnimationEventHandler::PlayFootstep() {
     Weapon* w = weapon_.Get();
     if (!w) weapon_ = engine::Ref<Weapon>(w = GetComponentInParent<Weapon>());
-    if (w && w->m_Owner && w->m_Owner->FootstepPlayer) w->m_Owner->FootstepPlayer->PlayRandom();
+    Controller* owner = w ? w->m_Owner.Get() : nullptr;
+    if (RandomPlayer* player = owner ? owner->FootstepPlayer.Get() : nullptr) player->PlayRandom();
 }

@@ -1,6 +1,7 @@
 // The player's body at run time: one frame of the controller walking and looking in a house of
 // 1,000 static colliders with a detection ray every third frame, and a whole headless minute.
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Platform.h"
 #include "player/Controller.h"
@@ -27,18 +29,27 @@ std::string Numbered(const char* prefix, int n) {
     return s;
 }
 
+constexpr int kInteractableLayer = 30;
+
 json House(int boxes) {
     json objects = json::array();
     objects.push_back({{"id", "floor"},
                        {"transform", {{"position", {0, -0.5, 0}}}},
                        {"components", {{{"type", "BoxCollider"}, {"size", {400, 1, 400}}}}}});
-    // Furniture in a grid, leaving a corridor along x = 0 for the walk.
+    // Furniture in a grid, leaving a corridor along x = 0 for the walk. The pieces lining the
+    // corridor and every third other one are tall interactables on layer 30, the detection ray's
+    // layer, reaching up to eye height, so the ray hits whenever the player looks to a side.
     for (int i = 1; i < boxes; ++i) {
         float x = static_cast<float>((i % 40) - 20) * 5.0f + 2.5f;
         float z = static_cast<float>(i / 40) * 5.0f - 60.0f;
-        objects.push_back({{"id", Numbered("b", i)},
-                           {"transform", {{"position", {x, 0.5, z}}}},
-                           {"components", {{{"type", "BoxCollider"}, {"size", {1, 1, 1}}}}}});
+        const bool lining = std::abs(x) < 3.0f;  // cupboards along the corridor, nearly closing its sides
+        const bool interactable = lining || i % 3 == 0;
+        const float height = interactable ? 2.5f : 1.0f;
+        json box = {{"id", Numbered("b", i)},
+                    {"transform", {{"position", {x, height / 2, z}}}},
+                    {"components", {{{"type", "BoxCollider"}, {"size", {1, height, lining ? 4 : 1}}}}}};
+        if (interactable) box["layer"] = kInteractableLayer;
+        objects.push_back(box);
     }
     return {{"objects", objects}};
 }
@@ -59,18 +70,29 @@ void BM_ControllerFrameWithDetectionRay(benchmark::State& state) {
     input.SetAxisRaw("Mouse X", 0.002f);
     for (int i = 0; i < 30; ++i) rt.Tick(1.0 / 60);
     Controller* c = Controller::Instance();
+    if (!c || !c->MainCamera) {
+        state.SkipWithError("the player rig has no controller with a camera");
+        return;
+    }
+    Transform& cam = c->MainCamera->GetTransform();
     int frame = 0;
+    long rays = 0, hits = 0;
     for (auto _ : state) {
         input.SetAxisRaw("Mouse X", 0.002f);
         rt.Tick(1.0 / 60);
         if (++frame % 3 == 0) {
-            auto& cam = c->GetTransform();
+            // From the player's eye along the view, as the crosshair detection casts it.
             RaycastHit hit;
-            benchmark::DoNotOptimize(Physics::Raycast(Ray(cam.Position(), cam.Forward()), hit, 3.0f, 1 << 30));
+            const bool hitSomething = Physics::Raycast(Ray(cam.Position(), cam.Forward()), hit, 3.0f, 1 << kInteractableLayer);
+            benchmark::DoNotOptimize(hitSomething);
+            ++rays;
+            hits += hitSomething;
         }
         // Walk back and forth along the corridor so the body stays among the furniture.
         if (frame % 600 == 0) input.SetAxisRaw("Vertical", frame % 1200 == 0 ? 1.0f : -1.0f);
     }
+    // The share of detection rays that found an interactable: the figure includes real hits.
+    state.counters["ray_hits"] = rays > 0 ? static_cast<double>(hits) / static_cast<double>(rays) : 0.0;
 }
 BENCHMARK(BM_ControllerFrameWithDetectionRay)->Unit(benchmark::kMicrosecond);
 
@@ -86,8 +108,7 @@ void BM_HeadlessMinuteOfWalkingAndLooking(benchmark::State& state) {
     json script = {{"events", events}};
     for (auto _ : state) {
         Runtime rt(Options());
-        rt.Scenes().LoadSceneNow("TestHouse");
-        rt.Scenes().LoadSceneNow("Controller", LoadSceneMode::Additive);
+        rt.Scenes().LoadSceneNow("TestHouse");  // brings in the player rig in its first frame
         auto player = ScriptPlayer::FromJson(script);
         double now = 0;
         for (int f = 0; f < 3600; ++f) {

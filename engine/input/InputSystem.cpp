@@ -261,6 +261,9 @@ void InputSystem::SampleControls() {
         if (c && c->IsActiveAndEnabled()) c->Sample(*this);
     }
     std::erase_if(controls_, [](const Ref<TouchControl>& c) { return !c; });
+}
+
+void InputSystem::EndCaptures() {
     // Captures of pointers that are up again, or of controls that are gone, end here.
     std::erase_if(captures_, [&](auto& cap) {
         const PointerState* p = FindPointer(cap.first);
@@ -307,6 +310,10 @@ void InputSystem::OnInput() {
     keys_.Commit();
     mouseButtons_.Commit();
     CommitAxes(dt);
+    // Before the captures of this frame's short taps end, so a tap on a touch control never also
+    // reaches the object behind it.
+    pointerEvents.Dispatch(*this);
+    EndCaptures();
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Service.h"
+#include "engine/input/PointerEvents.h"
 
 namespace engine {
 
@@ -90,6 +91,9 @@ public:
     void ReleaseCapture(int pointerId, const TouchControl& control);
     bool IsCaptured(int pointerId) const;
 
+    // Pointer down, drag and up for the scene objects under the pointers.
+    PointerEvents pointerEvents;
+
     void OnInput() override;
 
 private:
@@ -128,6 +132,7 @@ private:
 
     void CommitPointers();
     void SampleControls();
+    void EndCaptures();
     void CommitAxes(float dt);
 
     Runtime& runtime_;

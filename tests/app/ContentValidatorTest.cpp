@@ -47,4 +47,34 @@ TEST(ContentValidator, ReportsBrokenFilesMissingBuildScenesAndContentInvariants)
     std::filesystem::remove_all(dir);
 }
 
+TEST(ContentValidator, FollowsAnEnvironmentLoaderToThePlayerRig) {
+    RegisterAllTypes();
+    struct Case {
+        const char* rig;  // the Controller scene's file, or null for none
+        const char* problem;
+    } cases[] = {
+        {nullptr, "adds the scene 'Controller', which has no file"},
+        {R"({"objects": [{"id": "cam", "name": "Cam"}]})", "adds the scene 'Controller', which has no Controller for the player"},
+        {R"({"objects": [{"id": "p", "components": [{"type": "Controller", "startingWeapons": [{"prefab": "Tool"}]}]}]})", nullptr},
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.problem ? k.problem : "clean");
+        auto dir = std::filesystem::temp_directory_path() / ("tallowby-validate-rig-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "prefabs");
+        std::ofstream(dir / "prefabs/Tool.prefab.json") << R"({"objects": [{"id": "t", "name": "Tool", "components": [{"type": "Weapon"}]}]})";
+        std::ofstream(dir / "scenes/House.scene.json")
+            << R"({"objects": [{"id": "root", "name": "House"}, {"id": "l", "components": [{"type": "EnvironmentLoader", "env": "root"}]}]})";
+        if (k.rig) std::ofstream(dir / "scenes/Controller.scene.json") << k.rig;
+        auto problems = ContentValidator::Validate(dir);
+        if (k.problem) {
+            EXPECT_TRUE(Mentions(problems, std::string("House.scene.json: its EnvironmentLoader ") + k.problem));
+        } else {
+            EXPECT_FALSE(Mentions(problems, "EnvironmentLoader"));
+        }
+        std::filesystem::remove_all(dir);
+    }
+}
+
 }  // namespace

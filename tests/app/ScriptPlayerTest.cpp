@@ -49,6 +49,37 @@ TEST(ScriptPlayer, ReplaysAxesPressesHoldsAndTaps) {
     EXPECT_TRUE(script.Finished());
 }
 
+TEST(ScriptPlayer, DragPressesMovesInAStraightLineAndReleasesAtTheEnd) {
+    World world;
+    auto& input = world.runtime().Get<InputSystem>();
+    auto script = ScriptPlayer::FromJson(nlohmann::json::parse(R"({"events": [
+        {"t": 0.1, "drag": {"from": [100, 50], "to": [200, 250]}, "for": 0.2}
+    ]})"));
+    EXPECT_NEAR(script.Duration(), 0.3, 1e-9);
+    const double dt = 0.05;
+    std::vector<Vector2> held;
+    int presses = 0, releases = 0;
+    double now = 0;
+    for (int i = 0; i < 10; ++i) {
+        script.Apply(now);
+        world.runtime().Tick(dt);
+        now += dt;
+        presses += input.GetMouseButtonDown(0);
+        releases += input.GetMouseButtonUp(0);
+        if (input.GetMouseButton(0)) held.push_back(input.PointerPosition());
+    }
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(releases, 1);
+    // Pressed at t = 0.1, a quarter of the way each frame, released at the end point at t = 0.3.
+    ASSERT_EQ(held.size(), 4u);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_NEAR(held[i].x, 100 + 25.0f * static_cast<float>(i), 1e-3);
+        EXPECT_NEAR(held[i].y, 50 + 50.0f * static_cast<float>(i), 1e-3);
+    }
+    EXPECT_EQ(input.PointerPosition(), (Vector2{200, 250}));
+    EXPECT_TRUE(script.Finished());
+}
+
 TEST(ScriptPlayer, RefusesBrokenScriptsNamingTheEvent) {
     const char* bad[] = {
         R"({"events": [{"axis": "Vertical", "value": 1}]})",
@@ -59,6 +90,11 @@ TEST(ScriptPlayer, RefusesBrokenScriptsNamingTheEvent) {
         R"({"events": [{"t": -1, "press": "Jump"}]})",
         R"({"events": [{"t": 0, "press": "Jump", "colour": 1}]})",
         R"({"evts": []})",
+        R"({"events": [{"t": 0, "drag": {"from": [0, 0], "to": [10, 0]}}]})",
+        R"({"events": [{"t": 0, "drag": {"from": [0], "to": [10, 0]}, "for": 1}]})",
+        R"({"events": [{"t": 0, "drag": {"from": [0, 0], "to": [10, 0], "via": [5, 5]}, "for": 1}]})",
+        R"({"events": [{"t": 0, "drag": [0, 0], "for": 1}]})",
+        R"({"events": [{"t": 0, "pointer": [0, 0], "down": "yes"}]})",
     };
     for (const char* text : bad) {
         try {

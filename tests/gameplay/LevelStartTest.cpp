@@ -3,6 +3,7 @@
 #include "app/Types.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Platform.h"
@@ -10,6 +11,7 @@
 #include "engine/time/Time.h"
 #include "gameplay/Activity.h"
 #include "gameplay/ActivityManager.h"
+#include "gameplay/EnvironmentLoader.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SceneDataHandler.h"
 #include "gameplay/SceneHandler.h"
@@ -22,8 +24,22 @@ namespace {
 
 using nlohmann::json;
 
+// Counts the calls level data binds to it; stands in for whatever a mission's start event drives.
+struct StartCounter : Behaviour {
+    int count = 0;
+    void Count() { ++count; }
+};
+
+// Counts how often its object was switched off and on again.
+struct EnableCounter : Behaviour {
+    int enables = 0, disables = 0;
+    void OnEnable() override { ++enables; }
+    void OnDisable() override { ++disables; }
+};
+
 // A level with missions for the given indices, a spawn point per mission and a player that
-// carries a Controller (or not). Missions count how often their start event fired.
+// carries a Controller (or not). Every mission's start event calls the "counter" object's
+// StartCounter.
 json Level(const std::vector<int>& indices, bool withController = true, Vector3 spawnRotation = {0, 90, 0}) {
     json objects = json::array();
     json data = json::array();
@@ -32,13 +48,13 @@ json Level(const std::vector<int>& indices, bool withController = true, Vector3 
         data.push_back({{"activityIndex", indices[i]}, {"activity", id}});
         objects.push_back({{"id", id}, {"name", "Mission" + std::to_string(i)}, {"parent", "missions"},
                            {"components", {{{"type", "Activity"}, {"playerPos", "spawn" + std::to_string(i)},
-                                            {"OnInitEvent", {{{"target", "counter"}, {"component", "Animator"}, {"operation", "Rebind"}}}}}}}});
+                                            {"OnInitEvent", {{{"target", "counter"}, {"component", "StartCounter"}, {"operation", "Count"}}}}}}}});
         objects.push_back({{"id", "spawn" + std::to_string(i)}, {"parent", id},
                            {"transform", {{"position", {static_cast<float>(i) * 3.0f, 1.0f, 2.0f}},
                                           {"rotation", {spawnRotation.x, spawnRotation.y, spawnRotation.z}}}}});
     }
     objects.insert(objects.begin(), json{{"id", "missions"}, {"components", {{{"type", "ActivityManager"}, {"activityData", data}}}}});
-    objects.push_back({{"id", "counter"}, {"components", {{{"type", "Animator"}}}}});
+    objects.push_back({{"id", "counter"}, {"name", "Counter"}, {"components", {{{"type", "StartCounter"}}}}});
     objects.push_back({{"id", "floor"}, {"transform", {{"position", {0, -0.5, 0}}}}, {"components", {{{"type", "BoxCollider"}, {"size", {40, 1, 40}}}}}});
     json playerComponents = json::array({{{"type", "CharacterController"}, {"radius", 0.4}, {"height", 1.8}}});
     if (withController)
@@ -53,9 +69,12 @@ json Level(const std::vector<int>& indices, bool withController = true, Vector3 
 struct LevelStartTest : ::testing::Test {
     void SetUp() override {
         RegisterAllTypes();
+        ComponentRegistry::Global().Register<StartCounter>("StartCounter").Operation("Count", &StartCounter::Count);
+        ComponentRegistry::Global().Register<EnableCounter>("EnableCounter");
         InstallPlatform(world.runtime(), {world.DataDir(), true});
     }
     Scene& Load(const json& doc) { return world.LoadJson(doc, "Level"); }
+    int Starts() { return world.Find("Counter")->GetComponent<StartCounter>()->count; }
     Activity* Mission(int i) {
         GameObject* go = nullptr;
         for (auto* o : world.runtime().Scenes().ActiveScene().Objects())
@@ -98,21 +117,128 @@ TEST_F(LevelStartTest, NoMatchingMissionLeavesAllHiddenAndNoCurrentOne) {
 TEST_F(LevelStartTest, StartWaitsHalfASecondOfGameTimeThenFiresAndPlacesThePlayer) {
     Load(Level({0}));
     auto* player = world.Find("Player");
-    auto* counterAnim = world.Find("counter");
-    ASSERT_TRUE(counterAnim);
     world.Step();  // shown; its sequence starts on its first frame
     Time::SetTimeScale(0);
     world.Advance(2.0);
+    EXPECT_EQ(Starts(), 0) << "paused: the half second does not pass";
     EXPECT_GT(player->GetTransform().Position().z, -6.0f);  // not yet placed (still near its start)
-    EXPECT_FALSE(world.runtime().GetTrace().Active() && false);
     Time::SetTimeScale(1);
     world.Advance(0.4);
+    EXPECT_EQ(Starts(), 0);
     EXPECT_NEAR(player->GetTransform().Position().x, 0.0f, 1e-3);
     EXPECT_LT(player->GetTransform().Position().z, -4.0f);
     world.Advance(0.2);
+    EXPECT_EQ(Starts(), 1);
     auto p = player->GetTransform().Position();
     EXPECT_NEAR(p.x, 0.0f, 0.05);
     EXPECT_NEAR(p.z, 2.0f, 0.05);
+    world.Advance(2.0);
+    EXPECT_EQ(Starts(), 1) << "a mission begins once per showing";
+}
+
+TEST_F(LevelStartTest, ShowingTheMissionAgainBeforeItBeganStartsItsHalfSecondAgain) {
+    Load(Level({0}));
+    world.Step();
+    world.Advance(0.2);
+    ActivityManager::Instance()->SetActivity();  // hides and shows it again
+    world.Advance(0.4);
+    EXPECT_EQ(Starts(), 0) << "0.6 s after the first showing, 0.4 s after the second";
+    world.Advance(0.15);
+    EXPECT_EQ(Starts(), 1);
+    EXPECT_NEAR(world.Find("Player")->GetTransform().Position().z, 2.0f, 0.05);
+    // Shown once more after it began: it begins once more.
+    ActivityManager::Instance()->SetActivity();
+    world.Advance(0.6);
+    EXPECT_EQ(Starts(), 2);
+}
+
+TEST_F(LevelStartTest, TheFirstEntryForTheIndexDecidesEvenWithoutAMission) {
+    json doc = Level({0, 0});
+    for (auto& o : doc["objects"])
+        if (o["id"] == "missions") o["components"][0]["activityData"][0]["activity"] = nullptr;
+    Load(doc);
+    world.Step();
+    EXPECT_FALSE(Shown(0));
+    EXPECT_FALSE(Shown(1)) << "a later entry with the same index is not used";
+    EXPECT_FALSE(ActivityManager::Instance()->currentActivity);
+    EXPECT_TRUE(world.runtime().GetLog().Contains("activityData[0] for level index 0 has no activity"));
+}
+
+TEST_F(LevelStartTest, CallingSetActivityWithNoMatchLeavesNoCurrentMission) {
+    Load(Level({0, 1}));
+    world.Step();
+    ASSERT_EQ(ActivityManager::Instance()->currentActivity.Get(), Mission(0));
+    PlayerPrefs::SetInt("Activity", 7);
+    ActivityManager::Instance()->SetActivity();
+    EXPECT_FALSE(Shown(0));
+    EXPECT_FALSE(Shown(1));
+    EXPECT_FALSE(ActivityManager::Instance()->currentActivity);
+}
+
+// An environment scene: its root (authored switched off) and the loader that shows it.
+json Environment() {
+    return {{"objects", {{{"id", "root"}, {"name", "EnvRoot"}, {"active", false}},
+                         {{"id", "loader"}, {"name", "Loader"}, {"components", {{{"type", "EnvironmentLoader"}, {"env", "root"}}}}}}}};
+}
+
+int LoadedCount(World& world, const std::string& name) {
+    int n = 0;
+    for (int i = 0; i < world.runtime().Scenes().SceneCount(); ++i) n += world.runtime().Scenes().GetSceneAt(i).Name() == name;
+    return n;
+}
+
+TEST_F(LevelStartTest, AnEnvironmentShowsItselfAndBringsInThePlayerRigOnce) {
+    Load(Environment());
+    EXPECT_TRUE(world.Find("EnvRoot")->ActiveSelf());
+    EXPECT_EQ(LoadedCount(world, "Controller"), 0) << "the rig joins in the frame's scene activations";
+    world.Step();
+    EXPECT_EQ(LoadedCount(world, "Controller"), 1);
+    ASSERT_TRUE(Controller::Instance());
+    // A second environment on top does not bring a second rig.
+    world.runtime().Scenes().LoadSceneFromJson(Environment(), "Annex", LoadSceneMode::Additive);
+    world.Step(2);
+    EXPECT_EQ(LoadedCount(world, "Controller"), 1);
+    EXPECT_EQ(FindObjectsOfType<Controller>().size(), 1u);
+}
+
+TEST_F(LevelStartTest, EnvironmentLoadSceneReplacesEveryScene) {
+    Load(Environment());
+    world.Step();
+    auto* loader = world.Find("Loader")->GetComponent<EnvironmentLoader>();
+    loader->LoadScene("NoSuchScene");
+    world.Step();
+    EXPECT_EQ(LoadedCount(world, "Level"), 1) << "an unknown scene changes nothing";
+    const auto& log = world.runtime().GetLog().Entries();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const LogEntry& e) {
+        return e.level == LogLevel::Error && e.message.find("'NoSuchScene'") != std::string::npos;
+    }));
+    ASSERT_TRUE(ComponentRegistry::Global().InvokeOperation(*loader, "LoadScene", Argument{std::string("Controller")}));
+    world.Step();
+    EXPECT_EQ(world.runtime().Scenes().SceneCount(), 1);
+    EXPECT_EQ(LoadedCount(world, "Controller"), 1);
+    EXPECT_EQ(LoadedCount(world, "Level"), 0);
+}
+
+TEST_F(LevelStartTest, TheTestHouseStartsWithOnePlayerPlacedAtTheChosenMission) {
+    struct Case {
+        int activity;
+        Vector3 spawn;
+        float yaw;
+    } cases[] = {{0, {0, 1.0f, -6}, 0}, {1, {7.5f, 2.5f, -6}, 270}};
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.activity);
+        World house;
+        InstallPlatform(house.runtime(), {house.DataDir(), true});
+        PlayerPrefs::SetInt("Activity", k.activity);
+        house.runtime().Scenes().LoadSceneNow("TestHouse");
+        house.Advance(1.5);
+        ASSERT_EQ(FindObjectsOfType<Controller>().size(), 1u);
+        auto p = house.Find("Player")->GetTransform().Position();
+        EXPECT_NEAR(p.x, k.spawn.x, 0.05);
+        EXPECT_NEAR(p.z, k.spawn.z, 0.05);
+        EXPECT_LT(p.y, k.spawn.y) << "stands on what is below the spawn point";
+        EXPECT_NEAR(Controller::Instance()->m_HorizontalAngle, k.yaw, 1e-2);
+    }
 }
 
 TEST_F(LevelStartTest, TeleportSetsYawAndPitchFromTheSpawnAndUnlocksAgain) {
@@ -185,6 +311,30 @@ TEST_F(LevelStartTest, SwitchPlayerActivatesExactlyTheChosenCharacterAndRepoints
     EXPECT_NEAR(marker->distance, 10.0f, 1e-3);  // measured from Player1 at x = 2
     SwitchPlayers::Instance()->SwitchPlayer(5);
     EXPECT_EQ(GameManager::Instance()->player->Name(), "Player1");
+}
+
+TEST_F(LevelStartTest, SetCurrentPlayerPosCopiesLocalPoseWhileThePlayerIsSwitchedOff) {
+    Load(Players(1));
+    auto* player = world.Find("Player0");
+    auto& probe = player->AddComponent<EnableCounter>();
+    GameObject& parent = world.Create("Parent");
+    parent.GetTransform().SetPosition({100, 0, 0});
+    parent.GetTransform().SetEulerAngles({0, 90, 0});
+    GameObject& spot = world.Create("Spot");
+    spot.GetTransform().SetParent(&parent.GetTransform(), false);
+    spot.GetTransform().SetLocalPosition({1, 2, 3});
+    spot.GetTransform().SetLocalEulerAngles({0, 30, 0});
+    const int enables = probe.enables;
+    SceneHandler::Instance()->SetCurrentPlayerPos(&spot.GetTransform());
+    EXPECT_EQ(probe.disables, 1);
+    EXPECT_EQ(probe.enables, enables + 1);
+    EXPECT_TRUE(player->ActiveSelf());
+    // Local values, not the world pose of the spot.
+    EXPECT_NEAR(glm::length(player->GetTransform().LocalPosition() - Vector3{1, 2, 3}), 0.0f, 1e-4);
+    EXPECT_NEAR(player->GetTransform().LocalEulerAngles().y, 30.0f, 1e-3);
+    SceneHandler::Instance()->SetCurrentPlayerPos(nullptr);
+    EXPECT_EQ(probe.disables, 1);
+    EXPECT_NEAR(player->GetTransform().LocalPosition().z, 3.0f, 1e-4);
 }
 
 TEST_F(LevelStartTest, SingletonRegistrationRules) {

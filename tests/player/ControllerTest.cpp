@@ -1,18 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "app/ScriptPlayer.h"
 #include "app/Types.h"
 #include "engine/anim/Animator.h"
 #include "engine/time/Time.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/TouchButton.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "engine/services/Platform.h"
 #include "player/AmmoBox.h"
 #include "player/Controller.h"
+#include "player/RandomPlayer.h"
 #include "player/Rotate_OnTouch.h"
 #include "player/Weapon.h"
+#include "player/WeaponAnimationEventHandler.h"
 #include "tests/common/World.h"
 
 namespace engine::testing {
@@ -154,6 +163,38 @@ TEST_F(ControllerTest, DiagonalInputIsNotFasterAndPartialInputIsNotScaledUp) {
     EXPECT_NEAR(glm::length(Vector3{b.x - a.x, 0, b.z - a.z}) / 0.5f, c.PlayerSpeed * 0.5f, 0.15f);
 }
 
+TEST_F(ControllerTest, YawWrapsHoweverFarOneFrameTurns) {
+    auto& c = Load();
+    struct Case {
+        float start, mouseX, yaw;
+    } cases[] = {
+        {355, 0.1f, 5},       // past 360 by a little
+        {5, -0.1f, 355},      // below 0 by a little
+        {10, 7.3f, 20},       // 730 degrees in one frame
+        {10, -7.5f, 340},     // -740 degrees in one frame
+        {0, 3.6f, 360},       // exactly 360 stays 360
+        {90, 0, 90},
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.start << " + " << k.mouseX * c.MouseSensitivity);
+        c.m_HorizontalAngle = k.start;
+        input->SetAxisRaw("Mouse X", k.mouseX);
+        world.Step();
+        EXPECT_NEAR(c.m_HorizontalAngle, k.yaw, 1e-3);
+    }
+    // A movement whose turn is no longer a number leaves the view alone; a huge finite one still
+    // lands inside the circle.
+    c.m_HorizontalAngle = 45;
+    input->SetAxisRaw("Mouse X", 1e37f);
+    world.Step();
+    EXPECT_FLOAT_EQ(c.m_HorizontalAngle, 45.0f);
+    input->SetAxisRaw("Mouse X", 1e30f);
+    world.Step();
+    EXPECT_GE(c.m_HorizontalAngle, 0.0f);
+    EXPECT_LE(c.m_HorizontalAngle, 360.0f);
+    EXPECT_EQ(Controller::WrapYaw(-360.0f, 1), 0.0f);
+}
+
 TEST_F(ControllerTest, YawWrapsAndPitchStopsAt89) {
     auto& c = Load();
     // Look axes are movements: they must be fed every frame.
@@ -202,9 +243,39 @@ TEST_F(ControllerTest, LedgeGraceThenFrozenAirSpeedUntilLanding) {
     input->SetButton("Run", false);
     Vector3 a = Player().Position();
     world.Step(6);
-    if (!c.Grounded()) {
-        Vector3 b = Player().Position();
-        EXPECT_NEAR(glm::length(Vector3{b.x - a.x, 0, b.z - a.z}) / (6.0f / 60.0f), frozen, 0.2f);
+    // Still falling down the 5 m ledge: the speed measured is the one through the air.
+    ASSERT_FALSE(c.Grounded());
+    ASSERT_FALSE(GetBody().isGrounded());
+    Vector3 b = Player().Position();
+    EXPECT_NEAR(glm::length(Vector3{b.x - a.x, 0, b.z - a.z}) / (6.0f / 60.0f), frozen, 0.2f);
+}
+
+TEST_F(ControllerTest, JumpWorksOffTheLedgeDuringTheGraceOnly) {
+    struct Case {
+        double afterLeaving;  // seconds between leaving the ledge and pressing Jump
+        bool jumps;
+    } cases[] = {{0.0, true}, {0.25, true}, {0.45, true}, {0.6, false}};
+    for (auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "jump " << k.afterLeaving << " s after leaving");
+        auto& c = Load(Rig(Tools(1), {0, 6.0f, 1.2f}));
+        Settle(c);
+        world.runtime().Get<AudioMixer>().ClearPlayedClips();
+        input->SetAxisRaw("Vertical", 1);
+        for (int i = 0; i < 240 && GetBody().isGrounded(); ++i) world.Step();
+        ASSERT_FALSE(GetBody().isGrounded());
+        world.Advance(k.afterLeaving);
+        ASSERT_FALSE(GetBody().isGrounded()) << "still falling down the 5 m ledge";
+        const float before = c.m_VerticalSpeed;
+        input->SetButton("Jump", true);
+        world.Step();
+        input->SetButton("Jump", false);
+        EXPECT_EQ(Played("Jump"), k.jumps ? 1 : 0);
+        EXPECT_FALSE(c.Grounded());
+        if (k.jumps) {
+            EXPECT_NEAR(c.m_VerticalSpeed, c.JumpSpeed - Controller::kGravity / 60.0f, 1e-3);
+        } else {
+            EXPECT_LT(c.m_VerticalSpeed, before);
+        }
     }
 }
 
@@ -304,6 +375,198 @@ TEST_F(ControllerTest, SecondBodyWalksOnGroundAndFallsAtAConstantSpeedInTheAir) 
     const float fell = y0 - faller.Position().y;
     EXPECT_NEAR(fell, 9.8f * 1.0f, 0.3f);
     EXPECT_LT(faller.Position().z, walker.Position().z);
+}
+
+TEST_F(ControllerTest, InstanceIsTheLastCreatedAndReadsAbsentOnceItsSceneIsGone) {
+    auto& first = Load();
+    EXPECT_EQ(Controller::Instance(), &first);
+    world.runtime().Scenes().LoadSceneFromJson(Rig(Tools(1), {20, 1, 20}), "Second", LoadSceneMode::Additive);
+    Controller* second = Controller::Instance();
+    EXPECT_NE(second, &first);
+    EXPECT_EQ(second->GetTransform().Position().x, 20.0f);
+    world.LoadJson(R"({"objects": [{"id": "empty"}]})", "Empty");
+    world.Step();
+    EXPECT_EQ(Controller::Instance(), nullptr);
+}
+
+TEST_F(ControllerTest, ToolsOutlivingTheirControllerNeitherCrashNorPlay) {
+    auto& c = Load();
+    Weapon* w = c.currentWeapon.Get();
+    auto* handler = w->GetComponentInChildren<WeaponAnimationEventHandler>();
+    ASSERT_TRUE(handler);
+    handler->PlayFootstep();
+    EXPECT_EQ(Played("Footstep1") + Played("Footstep2"), 1);
+    Object::DestroyImmediate(&c);  // the controller alone; its body and tools stay
+    EXPECT_FALSE(w->m_Owner);
+    world.Step(3);  // the tool's frame update reads its owner
+    handler->PlayFootstep();
+    w->m_ClipContent = 0;
+    w->Reload();
+    w->Selected();
+    EXPECT_EQ(Played("Footstep1") + Played("Footstep2"), 1);
+    EXPECT_EQ(w->m_ClipContent, 0);
+}
+
+TEST_F(ControllerTest, FootstepsPlayWhileWalkingOnly) {
+    auto& c = Load(Rig(Tools(1), {10, 1.0f, 10}));
+    Settle(c);
+    world.Advance(0.5);
+    world.runtime().Get<AudioMixer>().ClearPlayedClips();
+    auto steps = [&] { return Played("Footstep1") + Played("Footstep2"); };
+    world.Advance(3.0);
+    EXPECT_EQ(steps(), 0) << "standing still";
+    EXPECT_EQ(c.WeaponAnim->GetCurrentAnimatorStateInfo(0).IsName("idle"), true);
+    input->SetAxisRaw("Vertical", 1);
+    world.Advance(3.0);
+    EXPECT_TRUE(c.WeaponAnim->GetCurrentAnimatorStateInfo(0).IsName("walk"));
+    // Two steps a second at walking speed, less the cross-fade in.
+    EXPECT_GE(steps(), 5);
+    EXPECT_LE(steps(), 6);
+    input->SetAxisRaw("Vertical", 0);
+    world.Advance(0.5);
+    const int walked = steps();
+    world.Advance(3.0);
+    EXPECT_EQ(steps(), walked) << "standing still again";
+}
+
+TEST_F(ControllerTest, ToolStateFollowsTheAnimatorAndAnEmptyClipRefillsWhenUseEnds) {
+    auto& c = Load(Rig(Tools(1), {10, 1.0f, 10}));
+    Settle(c);
+    Weapon* w = c.currentWeapon.Get();
+    EXPECT_EQ(w->m_CurrentState, Weapon::WeaponState::Idle);
+    c.ChangeAmmo(w->ammoType, 5);
+    input->SetKey(Controller::kUseKey, true);
+    world.Advance(0.3);
+    EXPECT_EQ(w->m_CurrentState, Weapon::WeaponState::Firing);
+    w->m_ClipContent = 0;
+    EXPECT_EQ(c.GetAmmo(w->ammoType), 5);
+    input->SetKey(Controller::kUseKey, false);
+    // The animator leaves "fire" after its cross-fade; the tool notices the frame after.
+    for (int i = 0; i < 30 && w->m_ClipContent == 0; ++i) world.Step();
+    EXPECT_EQ(w->m_ClipContent, w->clipSize);
+    EXPECT_EQ(c.GetAmmo(w->ammoType), 1);
+    EXPECT_EQ(Played("ToolReload"), 1);
+    world.Advance(0.3);
+    EXPECT_EQ(w->m_CurrentState, Weapon::WeaponState::Reloading);
+    world.Advance(3.0);
+    EXPECT_EQ(w->m_CurrentState, Weapon::WeaponState::Idle);
+}
+
+TEST(RandomPlayer, PlaysOneOfItsClipsWithAPitchInItsRangeAndNothingWithoutClips) {
+    RegisterAllTypes();
+    struct Case {
+        std::vector<std::string> clips;
+        float pitchMin, pitchMax;
+    } cases[] = {
+        {{"Sounds/Footstep1", "Sounds/Footstep2"}, 0.9f, 1.1f},
+        {{"Sounds/Jump"}, 0.5f, 0.5f},
+        {{"Sounds/Land"}, 1.2f, 2.0f},
+        {{}, 0.9f, 1.1f},
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.clips.size() << " clips, pitch " << k.pitchMin << ".." << k.pitchMax);
+        World world;
+        InstallPlatform(world.runtime(), {world.DataDir(), true});
+        json clips = k.clips;
+        world.LoadJson(json{{"objects", {{{"id", "p"}, {"name", "P"}, {"components", {{{"type", "AudioSource"}, {"playOnAwake", false}},
+                                                                              {{"type", "RandomPlayer"}, {"Clips", clips},
+                                                                               {"PitchMin", k.pitchMin}, {"PitchMax", k.pitchMax}}}}}}}});
+        auto* player = world.Find("P")->GetComponent<RandomPlayer>();
+        for (int i = 0; i < 40; ++i) player->PlayRandom();
+        auto& played = world.runtime().Get<AudioMixer>().PlayedClips();
+        ASSERT_EQ(played.size(), k.clips.empty() ? 0u : 40u);
+        std::set<std::string> seen;
+        for (auto& p : played) {
+            seen.insert(p.clip);
+            EXPECT_GE(p.pitch, k.pitchMin);
+            EXPECT_LE(p.pitch, k.pitchMax);
+        }
+        EXPECT_EQ(seen.size(), k.clips.size()) << "every clip comes up in 40 plays";
+    }
+}
+
+TEST(ControllerScene, EveryTouchControlTakesThePressesOnItsArea) {
+    RegisterAllTypes();
+    World world;
+    InstallPlatform(world.runtime(), {world.DataDir(), true});
+    auto& input = world.runtime().Get<InputSystem>();
+    input.SetScreenSize({1000, 1000});
+    world.runtime().Scenes().LoadSceneNow("Controller");
+    world.Step();
+    struct Case {
+        const char* control;
+        const char* button;  // or null
+        int key;             // or -1
+    } cases[] = {
+        {"JumpButton", "Jump", -1}, {"RunButton", "Run", -1},   {"ReloadButton", "Reload", -1}, {"UseButton", nullptr, 105},
+        {"Tool1Button", nullptr, 49}, {"Tool2Button", nullptr, 50}, {"Tool3Button", nullptr, 51},
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.control);
+        GameObject* go = world.Find(k.control);
+        ASSERT_TRUE(go);
+        auto* b = go->GetComponent<TouchButton>();
+        ASSERT_TRUE(b);
+        const Vector2 centre{(b->area.x + b->area.z / 2) * 1000, (b->area.y + b->area.w / 2) * 1000};
+        input.SetPointer(centre, true, 3);
+        world.Step();
+        if (k.button) {
+            EXPECT_TRUE(Input::GetButtonDown(k.button));
+        }
+        if (k.key >= 0) {
+            EXPECT_TRUE(Input::GetKeyDown(k.key));
+        }
+        input.SetPointer(centre, false, 3);
+        world.Step();
+    }
+    // Beside the buttons the right half looks around.
+    input.SetPointer({600, 500}, true, 3);
+    world.Step();
+    input.SetPointer({650, 500}, true, 3);
+    world.Step();
+    EXPECT_NEAR(Input::GetAxis("Mouse X"), 0.05f, 1e-4);
+}
+
+TEST(Rotate_OnTouch, ADragOverTheTurntableTurnsItAboutWorldUpAndOneBesideItDoesNot) {
+    RegisterAllTypes();
+    struct Case {
+        const char* what;
+        json drag;
+        float yaw;
+    } cases[] = {
+        // 100 px right is 10 on the pointer's "Mouse X": -(10 x rotSpeed 3) degrees.
+        {"right across it", {{"from", {640, 360}}, {"to", {740, 360}}}, 330},
+        {"left, starting on it", {{"from", {640, 360}}, {"to", {580, 300}}}, 18},
+        {"beside it", {{"from", {100, 360}}, {"to", {640, 360}}}, 0},
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        World world;
+        auto& input = world.runtime().Get<InputSystem>();
+        input.SetScreenSize({1280, 720});
+        auto& cam = world.Add<Camera>("Camera");
+        cam.GetTransform().SetPosition({0, 1, -5});
+        GameObject& table = world.Create("Turntable");
+        table.GetTransform().SetPosition({0, 1, 0});
+        table.GetTransform().SetEulerAngles({10, 0, 0});  // tilted: the turn is still about world up
+        table.AddComponent<BoxCollider>().size = {1.5f, 1.5f, 1.5f};
+        auto& turn = table.AddComponent<Rotate_OnTouch>();
+        auto script = ScriptPlayer::FromJson(json{{"events", {{{"t", 0.1}, {"drag", k.drag}, {"for", 0.5}}}}});
+        double now = 0;
+        bool heldDuring = false;
+        for (int i = 0; i < 60; ++i) {
+            script.Apply(now);
+            world.runtime().Tick(1.0 / 60);
+            now += 1.0 / 60;
+            if (now > 0.3 && now < 0.5) heldDuring = heldDuring || !turn.canRotate;
+        }
+        EXPECT_TRUE(script.Finished());
+        const Vector3 e = table.GetTransform().EulerAngles();
+        EXPECT_NEAR(e.x, 10.0f, 1e-2);
+        EXPECT_NEAR(e.y, k.yaw, 1e-2);
+        EXPECT_EQ(heldDuring, k.yaw != 0) << "held (no auto spin) while dragged";
+        EXPECT_TRUE(turn.canRotate);
+    }
 }
 
 TEST(Rotate_OnTouch, SpinsByItselfPerFrameUnlessHeld) {

@@ -10,6 +10,8 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture2D.h"
 #include "tests/common/World.h"
 #include "tests/engine/render/TempContent.h"
@@ -160,6 +162,29 @@ TEST_F(DesktopHostInput, TheLeftButtonIsThePointerWithTheOriginBottomLeftInPixel
     EXPECT_TRUE(Input::GetMouseButton(2));
 }
 
+TEST_F(DesktopHostInput, ALeftButtonDragReachesTheObjectUnderThePointer) {
+    struct Probe : engine::Behaviour {
+        std::string calls;
+        float draggedX = 0;
+        void OnPointerDown(const engine::PointerEventData&) override { calls += "down "; }
+        void OnDrag(const engine::PointerEventData& d) override {
+            calls += "drag ";
+            draggedX += d.delta.x;
+        }
+        void OnPointerUp(const engine::PointerEventData&) override { calls += "up"; }
+    };
+    input_.SetScreenSize({1280, 720});
+    world_.Add<engine::Camera>("Camera").GetTransform().SetPosition({0, 0, -10});
+    engine::GameObject& box = world_.Create("Box");
+    box.AddComponent<engine::BoxCollider>().size = {2, 2, 2};
+    auto& probe = box.AddComponent<Probe>();
+    Feed({Button(true, SDL_BUTTON_LEFT, 640, 360)});
+    Feed({Motion(700, 360, 60, 0)});
+    Feed({Button(false, SDL_BUTTON_LEFT, 700, 360)});
+    EXPECT_EQ(probe.calls, "down drag up");
+    EXPECT_FLOAT_EQ(probe.draggedX, 60.0f);
+}
+
 TEST_F(DesktopHostInput, ReleaseAllLetsGoOfEverything) {
     Feed({Key(true, SDL_SCANCODE_W, SDLK_w), Key(true, SDL_SCANCODE_SPACE, SDLK_SPACE),
           Key(true, SDL_SCANCODE_5, SDLK_5), Button(true, SDL_BUTTON_LEFT, 5, 5),
@@ -197,7 +222,8 @@ TEST(DesktopHost, AWindowRunOfTestHouseSavesAScreenshotShowingTheFloor) {
     for (std::size_t i = 0; i < png->pixels().size(); i += 4 * 97)
         colours.insert(png->pixels()[i] | png->pixels()[i + 1] << 8 | png->pixels()[i + 2] << 16);
     EXPECT_GT(colours.size(), 20u) << "the picture is (nearly) one flat colour";
-    // The overview camera looks down on the floor: the bottom middle is floor, not background.
+    // The house brings in the player rig: its camera looks through the doorway, with the sky above
+    // the walls and the floor at the bottom middle.
     engine::Color sky = png->GetPixel(640, 700);
     engine::Color floor = png->GetPixel(640, 40);
     EXPECT_NEAR(sky.b, 0.47f, 0.01f);
