@@ -82,4 +82,18 @@ void Behaviour::CancelInvoke(const std::string& name) { Runtime::Current().Invok
 void Behaviour::CancelInvoke() { Runtime::Current().Invokes().Cancel(*this, nullptr); }
 bool Behaviour::IsInvoking(const std::string& name) const { return Runtime::Current().Invokes().IsPending(*this, name); }
 
+bool Behaviour::DeliverEndCallbacks(const detail::ObjectControl& watched) {
+    if (loop_.enableDelivered) {
+        loop_.enableDelivered = false;
+        Guarded(*this, "OnDisable", [&] { OnDisable(); });
+        if (!watched.object) return false;
+    }
+    if (loop_.awoken) {
+        loop_.awoken = false;
+        Guarded(*this, "OnDestroy", [&] { OnDestroy(); });
+        if (!watched.object) return false;
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -75,6 +75,9 @@ public:
         bool skip[kPhaseCount] = {false, false, false};
     };
     LoopState& Loop() { return loop_; }
+    // The end of a behaviour's life: OnDisable if it was enabled, OnDestroy if it was awoken, each
+    // once and guarded. False as soon as a callback freed the object `watched` belongs to.
+    bool DeliverEndCallbacks(const detail::ObjectControl& watched);
 
 private:
     bool enabled_ = true;

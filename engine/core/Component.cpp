@@ -48,16 +48,7 @@ void Component::DestroyNow() {
         Runtime::Current().OnBehaviourDisabled(*b);
         // Its callbacks may free it (destroying its object at once): stop when they did.
         auto self = Control();
-        if (b->Loop().enableDelivered) {
-            b->Loop().enableDelivered = false;
-            Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
-            if (!self->object) return;
-        }
-        if (b->Loop().awoken) {
-            b->Loop().awoken = false;
-            Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
-            if (!self->object) return;
-        }
+        if (!b->DeliverEndCallbacks(*self)) return;
     }
     auto& list = gameObject_->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {

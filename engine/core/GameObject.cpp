@@ -177,17 +177,7 @@ void GameObject::DestroyNow() {
         // By index: a callback may add components to an object that is going.
         for (std::size_t i = 0; i < g->components_.size(); ++i) {
             auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
-            if (!b) continue;
-            if (b->Loop().enableDelivered) {
-                b->Loop().enableDelivered = false;
-                Guarded(*b, "OnDisable", [&] { b->OnDisable(); });
-                if (!self->object) return;
-            }
-            if (b->Loop().awoken) {
-                b->Loop().awoken = false;
-                Guarded(*b, "OnDestroy", [&] { b->OnDestroy(); });
-                if (!self->object) return;
-            }
+            if (b && !b->DeliverEndCallbacks(*self)) return;
         }
     }
     if (auto* p = transform_->Parent()) std::erase(p->children_, transform_);
