@@ -118,6 +118,9 @@ void BM_LoadScene5000Objects(benchmark::State& state) {
         rt.Scenes().LoadSceneFromJson(nlohmann::json::parse(text), "Big", LoadSceneMode::Additive);
         state.PauseTiming();
         rt.Scenes().UnloadScene(*rt.Scenes().GetSceneByName("Big"));
+        // A frame between loads, as in a game: the runtime settles its lists of the unloaded
+        // behaviours at the end of a frame, so without one every load would leave them longer.
+        rt.Tick(1.0 / 60);
         state.ResumeTiming();
     }
 }
@@ -132,6 +135,9 @@ void BM_BuildScene5000Objects(benchmark::State& state) {
         rt.Scenes().LoadSceneFromJson(doc, "Big", LoadSceneMode::Additive);
         state.PauseTiming();
         rt.Scenes().UnloadScene(*rt.Scenes().GetSceneByName("Big"));
+        // A frame between loads, as in a game: the runtime settles its lists of the unloaded
+        // behaviours at the end of a frame, so without one every load would leave them longer.
+        rt.Tick(1.0 / 60);
         state.ResumeTiming();
     }
 }
