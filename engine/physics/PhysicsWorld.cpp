@@ -132,6 +132,18 @@ public:
 // Static colliders whose fields are re-read per step (all of them within entries / this many steps).
 constexpr std::size_t kShapeChecksPerStep = 64;
 
+// A sweep or ray of a character controller: it sees only what blocks that controller's body.
+template <class Base, class World, class Entry>
+struct ControllerQuery : Base {
+    ControllerQuery(const btVector3& f, const btVector3& t, const World* w, const Entry* s)
+        : Base(f, t), world(w), self(s) {}
+    const World* world;
+    const Entry* self;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world->Blocks(*self, static_cast<const btCollisionObject*>(proxy->m_clientObject), true);
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -860,18 +872,8 @@ bool PhysicsWorld::SweepController(const CharacterController& controller, const 
                                    SweepHit& hit) {
     const PhysicsEntry* self = controller.entry_;
     if (!self || controller.world_ != this || !Finite(from) || !Finite(motion) || glm::length(motion) < 1e-7f) return false;
-    struct Callback : btCollisionWorld::ClosestConvexResultCallback {
-        Callback(const btVector3& f, const btVector3& t) : ClosestConvexResultCallback(f, t) {}
-        const Impl* impl = nullptr;
-        const PhysicsEntry* self = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return impl->Blocks(*self, static_cast<const btCollisionObject*>(proxy->m_clientObject), true);
-        }
-    };
     btVector3 a = ToBt(from), b = ToBt(from + motion);
-    Callback cb(a, b);
-    cb.impl = impl_.get();
-    cb.self = self;
+    ControllerQuery<btCollisionWorld::ClosestConvexResultCallback, Impl, PhysicsEntry> cb(a, b, impl_.get(), self);
     btTransform ta(btQuaternion::getIdentity(), a), tb(btQuaternion::getIdentity(), b);
     impl_->world.convexSweepTest(static_cast<const btConvexShape*>(self->shape.get()), ta, tb, cb);
     if (!cb.hasHit()) return false;
@@ -893,18 +895,8 @@ bool PhysicsWorld::ProbeController(const CharacterController& controller, const 
                                    Vector3& normal) {
     const PhysicsEntry* self = controller.entry_;
     if (!self || controller.world_ != this || !Finite(from) || !Finite(ray) || glm::length(ray) < 1e-6f) return false;
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        Callback(const btVector3& f, const btVector3& t) : ClosestRayResultCallback(f, t) {}
-        const Impl* impl = nullptr;
-        const PhysicsEntry* self = nullptr;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return impl->Blocks(*self, static_cast<const btCollisionObject*>(proxy->m_clientObject), true);
-        }
-    };
     btVector3 a = ToBt(from), b = ToBt(from + ray);
-    Callback cb(a, b);
-    cb.impl = impl_.get();
-    cb.self = self;
+    ControllerQuery<btCollisionWorld::ClosestRayResultCallback, Impl, PhysicsEntry> cb(a, b, impl_.get(), self);
     cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     impl_->world.rayTest(a, b, cb);
     if (!cb.hasHit()) return false;

@@ -5,6 +5,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Resources.h"
 #include "tests/common/World.h"
+#include "tests/engine/render/RenderWorldTest.h"
 #include "tests/engine/render/TempContent.h"
 
 namespace engine {
@@ -71,17 +72,7 @@ TEST(Material, BrokenDocumentsAreRefusedNamingTheProblem) {
     }
 }
 
-class MaterialResources : public ::testing::Test {
-protected:
-    MaterialResources() : world_(Options()) { RegisterRenderTypes(); }
-    testing::WorldOptions Options() {
-        testing::WorldOptions o;
-        o.contentDir = content_.root();
-        return o;
-    }
-    testing::TempContent content_;
-    testing::World world_;
-};
+class MaterialResources : public testing::RenderWorldTest {};
 
 TEST_F(MaterialResources, MaterialsLoadByNameAndShareTheirTextures) {
     content_.WriteBytes("Textures/wood.png", Texture2D::Solid(2, 2, {1, 0, 0, 1})->EncodePng());

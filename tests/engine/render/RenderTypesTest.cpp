@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneError.h"
 #include "tests/common/World.h"
+#include "tests/engine/render/RenderWorldTest.h"
 #include "tests/engine/render/TempContent.h"
 
 namespace engine {
@@ -33,17 +34,7 @@ TEST(RenderTypes, RegistersTheComponentsWithTheirFields) {
     }
 }
 
-class RenderScene : public ::testing::Test {
-protected:
-    RenderScene() : world_(Options()) { RegisterRenderTypes(); }
-    testing::WorldOptions Options() {
-        testing::WorldOptions o;
-        o.contentDir = content_.root();
-        return o;
-    }
-    testing::TempContent content_;
-    testing::World world_;
-};
+class RenderScene : public testing::RenderWorldTest {};
 
 TEST_F(RenderScene, SceneDataSetsEveryFieldAndDefaultsStand) {
     content_.Write("Materials/Red.mat.json", R"({"color": [1, 0, 0, 1]})");
