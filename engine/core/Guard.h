@@ -32,7 +32,7 @@ void Guarded(T& target, const char* what, F&& f) {
 
 // Calls `f`, a callback that belongs to no component (signal slots, listeners, service hooks).
 template <class F>
-void Guarded(const std::string& what, F&& f) {
+void Guarded(const char* what, F&& f) {
     try {
         f();
     } catch (...) {

@@ -144,6 +144,21 @@ struct ControllerQuery : Base {
     }
 };
 
+// A ray query of the game: it sees the layers of its mask, and triggers when asked to.
+template <class Base, class World>
+struct LayerQuery : Base {
+    LayerQuery(const btVector3& f, const btVector3& t, const World* w, int m, bool withTriggers)
+        : Base(f, t), world(w), mask(m), triggers(withTriggers) {
+        this->m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+    const World* world;
+    int mask;
+    bool triggers;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world->Queryable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -818,19 +833,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     float length = 0;
     if (!RaySegment(ray, maxDistance, from, to, length)) return false;
     impl_->SyncFresh();
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-        Callback(const btVector3& f, const btVector3& t) : ClosestRayResultCallback(f, t) {}
-        const Impl* impl = nullptr;
-        int mask = 0;
-        bool triggers = true;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return impl->Queryable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-        }
-    } cb(from, to);
-    cb.impl = impl_.get();
-    cb.mask = layerMask;
-    cb.triggers = ResolveTriggers(q);
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    LayerQuery<btCollisionWorld::ClosestRayResultCallback, Impl> cb(from, to, impl_.get(), layerMask, ResolveTriggers(q));
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     const PhysicsEntry* e = EntryOf(cb.m_collisionObject);
@@ -845,19 +848,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     float length = 0;
     if (!RaySegment(ray, maxDistance, from, to, length)) return out;
     impl_->SyncFresh();
-    struct Callback : btCollisionWorld::AllHitsRayResultCallback {
-        Callback(const btVector3& f, const btVector3& t) : AllHitsRayResultCallback(f, t) {}
-        const Impl* impl = nullptr;
-        int mask = 0;
-        bool triggers = true;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return impl->Queryable(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
-        }
-    } cb(from, to);
-    cb.impl = impl_.get();
-    cb.mask = layerMask;
-    cb.triggers = ResolveTriggers(q);
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    LayerQuery<btCollisionWorld::AllHitsRayResultCallback, Impl> cb(from, to, impl_.get(), layerMask, ResolveTriggers(q));
     impl_->world.rayTest(from, to, cb);
     for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
         const PhysicsEntry* e = EntryOf(cb.m_collisionObjects[i]);
