@@ -1,0 +1,537 @@
+#include "ads/AddsCalling.h"
+
+#include "ads/AdLoadingPrompt.h"
+#include "ads/AddIds.h"
+#include "ads/Adds.h"
+#include "ads/AdsManager.h"
+#include "ads/InHouseAds.h"
+#include "ads/PopupView.h"
+#include "ads/VexTimer.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Application.h"
+#include "engine/services/PlayerPrefs.h"
+#include "engine/time/Time.h"
+
+engine::RunStatic<engine::Ref<AddsCalling>> AddsCalling::s_instance;
+engine::RunStatic<engine::Signal<bool>> AddsCalling::s_onGamePaused;
+engine::RunStatic<int> AddsCalling::s_callCount{0};
+const std::string AddsCalling::TestAppId = "ca-app-pub-3940256099942544~3347511713";
+
+namespace {
+using Slot = IInHouseAds::Slot;
+
+// The time scale held by loading panels: shared by every panel of the run, so that overlapping
+// panels restore the scale the first one found, and a panel stopped mid-wait still lets go.
+struct TimeHold {
+    int holds = 0;
+    float saved = 1;
+};
+engine::RunStatic<TimeHold> s_timeHold;
+
+// A full-screen network ad counts as on screen from its show call until it closes or fails, for at
+// most this long (an adapter that never reports the close must not keep app-open ads off for good).
+constexpr double kOpenAdLimitSeconds = 120.0;
+// App-open ads wait this long after a full-screen ad closed: the pause / focus notifications that
+// some networks send on close must not bring one up over it.
+constexpr double kAfterCloseSeconds = 1.0;
+
+struct OnScreen {
+    bool open = false;
+    double since = -1e9;
+    double closedAt = -1e9;
+};
+engine::RunStatic<OnScreen> s_onScreen;
+
+double Now() { return engine::Time::realtimeSinceStartup(); }
+
+void ShowSlot(Slot s) {
+    if (auto* ih = InHouseAds::Instance()) ih->ShowInHouseAd(s);
+}
+void HideSlot(Slot s) {
+    if (auto* ih = InHouseAds::Instance()) ih->HideInHouseAd(s);
+}
+bool SlotShowing(Slot s) {
+    auto* ih = InHouseAds::Instance();
+    return ih && ih->IsShowing(s);
+}
+
+void TakeTime() {
+    auto& h = s_timeHold.Get();
+    if (h.holds++ == 0) {
+        h.saved = engine::Time::timeScale();
+        engine::Time::SetTimeScale(0);
+    }
+}
+void ReleaseTime() {
+    auto& h = s_timeHold.Get();
+    if (h.holds == 0) return;
+    if (--h.holds == 0 && engine::Time::timeScale() != 1.0f) engine::Time::SetTimeScale(h.saved);
+}
+
+// Lets go of a loading panel's hold and panel on every way out of its sequence.
+struct PanelGuard {
+    bool timeHeld = false;
+    engine::Ref<engine::GameObject> panel;
+    void Release() {
+        if (auto* p = panel.Get()) p->SetActive(false);
+        panel = {};
+        if (timeHeld && engine::Runtime::CurrentOrNull()) ReleaseTime();
+        timeHeld = false;
+    }
+    ~PanelGuard() {
+        if (engine::Runtime::CurrentOrNull()) Release();
+    }
+};
+}  // namespace
+
+void AddsCalling::Awake() {
+    if (!s_instance.Get()) s_instance = engine::Ref<AddsCalling>(this);
+}
+
+void AddsCalling::OnDestroy() {
+    if (s_instance.Get().Get() == this) s_instance = engine::Ref<AddsCalling>();
+}
+
+void AddsCalling::OnApplicationPause(bool isPaused) {
+    if (!isPaused) ShowGamePausedAppOpen();
+    auto& signal = onGamePaused();
+    if (!signal.Empty()) signal.InvokeGuarded("AddsCalling.onGamePaused", isPaused);
+}
+
+IAdsAdapter* AddsCalling::Max() { return AdsNetworks::Get(AdsNetworks::Max); }
+IAdsAdapter* AddsCalling::LevelPlay() { return AdsNetworks::Get(AdsNetworks::IronSource); }
+
+bool AddsCalling::ActiveSceneIsFirst() {
+    auto* rt = engine::Runtime::CurrentOrNull();
+    return !rt || rt->Scenes().ActiveScene().BuildIndex() == 0;
+}
+
+// ---- eligibility and order ----
+
+bool AddsCalling::NoAdsPurchased() {
+    auto* adds = Adds::Instance();
+    if (adds && adds->DisableAds == Adds::Status::Yes) return true;
+    if (engine::PlayerPrefs::GetInt("SubscriptionOffer") != 0) return true;
+    return engine::PlayerPrefs::GetInt("adspur") != 0;
+}
+
+bool AddsCalling::CanShowInterstitialAd() {
+    if (NoAdsPurchased()) return false;
+    if (engine::PlayerPrefs::GetInt("Show_Ads") == 0) {
+        auto& ids = AddIds::Get();
+        if (ids.AdsMissCount != 0) {
+            --ids.AdsMissCount;
+            return false;
+        }
+        engine::PlayerPrefs::SetInt("Show_Ads", 1);
+    }
+    auto* adds = Adds::Instance();
+    if (!adds || adds->Ads != Adds::AdsPercentage::P50) return true;
+    int& count = s_callCount.Get();
+    ++count;
+    return count % 2 == 1;
+}
+
+void AddsCalling::AssignAdNetwork() {
+    auto* adds = Adds::Instance();
+    if (adds && adds->PrefKey == Adds::AdPrefKey::Max) {
+        FirstAdNetwork = Max();
+        SecondAdNetwork = LevelPlay();
+    } else {
+        FirstAdNetwork = LevelPlay();
+        SecondAdNetwork = Max();
+    }
+}
+
+// ---- full-screen ads ----
+
+void AddsCalling::ShowAds() {
+    auto* timer = VexAds::VexTimer::Instance();
+    if (timer && timer->IsInCoolDown) {
+        AdsManager::Analytics("Ad_Skiped_Due_To_Timer_Ad");
+        return;
+    }
+    if (CanShowInterstitialAd()) AdAnalytics(InterstitialAds() ? "ad_impression" : "ad_impression_no_fill");
+}
+
+void AddsCalling::ShowAdsWithADLoading(float time, bool ConsiderTime) {
+    StartSequence(AdLoadingSequence(time, ConsiderTime).Named("AddsCalling.ShowAdsWithADLoading"));
+}
+
+engine::Sequence AddsCalling::AdLoadingSequence(float time, bool ConsiderTime) {
+    auto* timer = VexAds::VexTimer::Instance();
+    if (timer && timer->IsInCoolDown) {
+        AdsManager::Analytics("Ad_Skiped_Due_To_Timer_Ad");
+        co_return;
+    }
+    if (!CanShowInterstitialAd()) co_return;
+    PanelGuard guard;
+    if (ConsiderTime) {
+        StopTheTime();
+        guard.timeHeld = true;
+    }
+    if (auto* prompt = AdLoadingPrompt::Instance()) {
+        if (auto* panel = prompt->Panel.Get()) {
+            panel->SetActive(true);
+            guard.panel = prompt->Panel;
+        }
+    }
+    co_await engine::WaitRealtime(time);
+    const bool shown = InterstitialAds();
+    AdAnalytics(shown ? "ad_impression" : "ad_impression_no_fill");
+    guard.Release();
+}
+
+void AddsCalling::ShowInAppsAdds() {
+    if (!NoAdsPurchased()) InterstitialAds();
+}
+
+bool AddsCalling::ShowOn(IAdsInterface* network, Format format) {
+    attempt_.network = network;
+    attempt_.open = true;
+    auto& screen = s_onScreen.Get();
+    screen.open = true;
+    screen.since = Now();
+    if (format == Format::Rewarded) {
+        reward_.network = network;
+        network->ShowRewarded();
+    } else {
+        network->ShowInterstitial();
+    }
+    return true;
+}
+
+bool AddsCalling::TryNetworks(Format format) {
+    auto ready = [&](IAdsInterface* n) { return format == Format::Rewarded ? n->IsRewardedLoaded() : n->IsInterstitialLoaded(); };
+    if (!attempt_.triedFirst && FirstAdNetwork) {
+        attempt_.triedFirst = true;
+        if (ready(FirstAdNetwork)) return ShowOn(FirstAdNetwork, format);
+    }
+    if (!attempt_.triedSecond && SecondAdNetwork && SecondAdNetwork != FirstAdNetwork) {
+        attempt_.triedSecond = true;
+        if (ready(SecondAdNetwork)) return ShowOn(SecondAdNetwork, format);
+    }
+    return false;
+}
+
+void AddsCalling::NoFill(Format format) {
+    attempt_.open = false;
+    if (format == Format::AppOpen) {
+        if (auto* m = Max()) m->LoadAds();
+        if (auto* l = LevelPlay()) l->LoadAds();
+        auto* adds = Adds::Instance();
+        if (!adds || adds->DisableInhouse == Adds::Status::No) {
+            ShowSlot(Slot::Big);
+        } else if (!ActiveSceneIsFirst()) {
+            ShowNativeRating();
+        }
+        return;
+    }
+    if (auto* l = LevelPlay()) l->LoadAds();
+    if (auto* m = Max()) m->LoadAds();
+    if (format == Format::Rewarded) PayReward(reward_);
+    InHouseAds();
+}
+
+bool AddsCalling::InterstitialAds() {
+    RestrictAppOpen();
+    AssignAdNetwork();
+    attempt_ = Attempt{Format::Interstitial, nextId_++};
+    const bool shown = TryNetworks(Format::Interstitial);
+    if (!shown) NoFill(Format::Interstitial);
+    TimerAdPause();
+    return shown;
+}
+
+void AddsCalling::InHouseAds() {
+    if (InhouseDisabled()) return;
+    HideBanner();
+    auto* ih = InHouseAds::Instance();
+    if (ih && ih->ShowInHouseAd(Slot::InHouseAd)) {
+        AdsManager::Analytics("Inhouse_Ad_Shown");
+        CanShowAppOpen = true;
+    }
+}
+
+void AddsCalling::TimerAdPause() {
+    if (auto* timer = VexAds::VexTimer::Instance()) {
+        timer->IsAdPlaying = true;
+        timer->ResetTimer();
+    }
+}
+
+void AddsCalling::ShowRewardedAds(Callback m_Reward) {
+    // Each request is its own: an earlier request left unpaid by an early close is dropped here, and
+    // a request without a reward gets none.
+    reward_ = RewardRequest{nextId_++, std::move(m_Reward), nullptr, false, true};
+    RewardedAds();
+    AdAnalytics(reward_.network ? "ad_reward" : "ad_reward_no_fill");
+}
+
+void AddsCalling::RewardedAds() {
+    RestrictAppOpen();
+    AssignAdNetwork();
+    attempt_ = Attempt{Format::Rewarded, nextId_++};
+    if (!TryNetworks(Format::Rewarded)) NoFill(Format::Rewarded);
+    TimerAdPause();
+}
+
+void AddsCalling::PayReward(RewardRequest& r) {
+    if (!r.live || r.paid) return;
+    r.paid = true;
+    Callback reward = std::move(r.reward);
+    r.reward = nullptr;
+    if (!reward) return;
+    try {
+        reward();
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("Reward callback failed: ") + e.what());
+    }
+}
+
+void AddsCalling::ClaimReward(IAdsInterface* from) {
+    auto* self = Instance();
+    if (!self) return;
+    auto& r = self->reward_;
+    if (!r.live || r.paid) return;
+    // A reward belongs to the request the reporting network showed; another network's report
+    // (or a report with no show behind it) pays nothing.
+    if (from && r.network != from) return;
+    if (!from && !r.network) return;
+    self->PayReward(r);
+}
+
+void AddsCalling::ClaimReward() { ClaimReward(nullptr); }
+
+bool AddsCalling::HasPendingReward() const { return reward_.live && !reward_.paid && static_cast<bool>(reward_.reward); }
+
+void AddsCalling::OnAdDisplayed(IAdsInterface* from, bool rewarded) {
+    (void)rewarded;
+    auto* self = Instance();
+    if (!self || self->attempt_.network != from) return;
+    self->attempt_.displayed = true;
+}
+
+void AddsCalling::OnAdDisplayFailed(IAdsInterface* from, bool rewarded) {
+    auto* self = Instance();
+    if (!self) return;
+    Attempt& a = self->attempt_;
+    const bool matches = a.open && a.network == from && (a.format == Format::Rewarded) == rewarded;
+    s_onScreen.Get().open = false;
+    if (!matches) return;
+    a.open = false;
+    a.network = nullptr;
+    self->AdAnalytics(rewarded ? "ad_reward_display_failed" : "ad_impression_display_failed");
+    const Format format = a.format;
+    if (format == Format::Rewarded) self->reward_.network = nullptr;
+    // The other network gets its turn, then the path of no fill.
+    if (!self->TryNetworks(format)) self->NoFill(format);
+}
+
+void AddsCalling::OnAdClosed(IAdsInterface* from, bool rewarded) {
+    (void)rewarded;
+    auto& screen = s_onScreen.Get();
+    screen.open = false;
+    screen.closedAt = Now();
+    auto* self = Instance();
+    if (!self || self->attempt_.network != from) return;
+    self->attempt_.open = false;
+}
+
+// ---- app-open ads ----
+
+void AddsCalling::ShowGamePausedAppOpen() {
+    StopSequence(AppOpenCoroutine);
+    AppOpenCoroutine = StartSequence(DelayedAppOpen().Named("AddsCalling.DelayedAppOpen"));
+}
+
+engine::Sequence AddsCalling::DelayedAppOpen() {
+    co_await engine::WaitRealtime(0.25);
+    ShowAppOpenAd();
+}
+
+bool AddsCalling::CanShowAppOpenAd() {
+    if (!CanShowAppOpen) return false;
+    if (ActiveSceneIsFirst()) return false;
+    if (engine::PlayerPrefs::GetInt("Show_Ads") == 0) return false;
+    if (SlotShowing(Slot::InHouseAd) || SlotShowing(Slot::Big)) return false;
+    const auto& screen = s_onScreen.Get();
+    const double now = Now();
+    if (screen.open && now - screen.since < kOpenAdLimitSeconds) return false;
+    if (now - screen.closedAt < kAfterCloseSeconds) return false;
+    return true;
+}
+
+void AddsCalling::ShowAppOpenAd() {
+    if (NoAdsPurchased() || !CanShowAppOpenAd()) return;
+    RestrictAppOpen();
+    TimerAdPause();
+    HideSlot(Slot::Big);
+    StartSequence(SetTime().Named("AddsCalling.SetTime"));
+    AssignAdNetwork();
+    attempt_ = Attempt{Format::AppOpen, nextId_++};
+    if (!TryNetworks(Format::AppOpen)) NoFill(Format::AppOpen);
+}
+
+void AddsCalling::RestrictAppOpen() {
+    CanShowAppOpen = false;
+    HideSlot(Slot::Big);
+}
+
+void AddsCalling::RestrictAppOpenOnClickedEvents() {
+    RestrictAppOpen();
+    StopSequence(RestrictAppOpenCoroutine);
+    RestrictAppOpenCoroutine = StartSequence(ResetAppOpen().Named("AddsCalling.ResetAppOpen"));
+}
+
+engine::Sequence AddsCalling::ResetAppOpen() {
+    co_await engine::Wait(2);
+    CanShowAppOpen = true;
+}
+
+// ---- banners and native ads ----
+
+void AddsCalling::ShowBanner() {
+    auto* adds = Adds::Instance();
+    if (NoAdsPurchased() || isBannerHiddenFromAd || !adds || adds->Banner == Adds::BannerType::None) return;
+    auto* network = adds->BannerPrefKey == Adds::AdPrefKey::Max ? Max() : LevelPlay();
+    if (network) network->ShowBanner();
+}
+
+void AddsCalling::ShowBannerLeft() {
+    auto* adds = Adds::Instance();
+    if (NoAdsPurchased() || isBannerHiddenFromAd || !adds || adds->Banner == Adds::BannerType::None) return;
+    if (adds->BannerPrefKey == Adds::AdPrefKey::Max) {
+        if (auto* m = Max()) m->CreateLeftBanner();
+    } else if (auto* l = LevelPlay()) {
+        l->ShowBanner();
+    }
+}
+
+void AddsCalling::ShowBannerRight() {
+    auto* adds = Adds::Instance();
+    if (NoAdsPurchased() || isBannerHiddenFromAd || !adds || adds->Banner == Adds::BannerType::None) return;
+    if (adds->BannerPrefKey == Adds::AdPrefKey::Max) {
+        if (auto* m = Max()) m->CreateRightBanner();
+    } else if (auto* l = LevelPlay()) {
+        l->ShowBanner();
+    }
+}
+
+void AddsCalling::HideBanner() {
+    if (auto* m = Max()) m->HideBanner();
+    if (auto* l = LevelPlay()) l->HideBanner();
+    HideSlot(Slot::TopBanner);
+    HideSlot(Slot::SmartBanner);
+}
+
+void AddsCalling::HideBannerWithID(bool IsLevelPlay, const std::string& id) {
+    if (IsLevelPlay) {
+        if (auto* l = LevelPlay()) l->HideBanner();
+    } else if (auto* m = Max()) {
+        m->HideBanner(id);
+    }
+}
+
+void AddsCalling::HideNativeBanner() {
+    if (auto* m = Max()) m->HideNativeBanner();
+    HideSlot(Slot::Native);
+}
+
+void AddsCalling::HideAllAds() {
+    HideBanner();
+    HideNativeBanner();
+    if (auto* ih = InHouseAds::Instance()) ih->HideAllViews();
+}
+
+void AddsCalling::RemoveAdds() {
+    engine::PlayerPrefs::SetInt("adspur", 1);
+    HideAllAds();
+}
+
+void AddsCalling::ShowBannerToturial() {
+    // The banner tutorial belongs to the hide-banner handler; without one there is nothing to show.
+}
+
+void AddsCalling::ShowInHouseBanner() { StartSequence(InHouseBannerSequence().Named("AddsCalling.ShowInHouseBanner")); }
+
+engine::Sequence AddsCalling::InHouseBannerSequence() {
+    co_await engine::WaitRealtime(0.1);
+    HideBanner();
+    auto* adds = Adds::Instance();
+    if (!adds) co_return;
+    if (adds->Banner == Adds::BannerType::TopBanner) ShowSlot(Slot::TopBanner);
+    else if (adds->Banner == Adds::BannerType::SmartBanner) ShowSlot(Slot::SmartBanner);
+}
+
+void AddsCalling::ShowNativeAd() {
+    if (!NoAdsPurchased() && CanShowNativeAd) ShowNativeInhouseAd();
+}
+
+void AddsCalling::ShowNativeInhouseAd() { StartSequence(NativeInhouseSequence().Named("AddsCalling.ShowNativeInhouseAd")); }
+
+engine::Sequence AddsCalling::NativeInhouseSequence() {
+    co_await engine::WaitRealtime(0.1);
+    ShowSlot(Slot::Native);
+}
+
+bool AddsCalling::InhouseDisabled() const {
+    auto* adds = Adds::Instance();
+    return adds && adds->DisableInhouse == Adds::Status::Yes;
+}
+
+// ---- time scale ----
+
+void AddsCalling::StopTheTime() {
+    TakeTime();
+    CurrentTime = s_timeHold.Get().saved;
+}
+
+void AddsCalling::ResumeTheTime() { ReleaseTime(); }
+
+int AddsCalling::TimeHolds() { return s_timeHold.Get().holds; }
+
+engine::Sequence AddsCalling::SetTime() {
+    const float remembered = engine::Time::timeScale();
+    if (remembered < 1) engine::Time::SetTimeScale(1);
+    co_await engine::WaitRealtime(0.5);
+    engine::Time::SetTimeScale(remembered);
+}
+
+// ---- links and prompts ----
+
+std::string AddsCalling::StorePageUrl() { return "https://play.google.com/store/apps/details?id=" + AddIds::Get().Package; }
+
+void AddsCalling::ShowRating() {
+    StartSequence(SetTime().Named("AddsCalling.SetTime"));
+    engine::Application::OpenURL(StorePageUrl());
+    RestrictAppOpenOnClickedEvents();
+}
+
+void AddsCalling::MoreGames() {
+    engine::Application::OpenURL(StorePageUrl());
+    RestrictAppOpenOnClickedEvents();
+}
+
+void AddsCalling::OpenPrivacyPolicy(const std::string& url) {
+    engine::Application::OpenURL(url);
+    RestrictAppOpenOnClickedEvents();
+}
+
+void AddsCalling::ShowNativeRating() {
+    if (auto* popup = PopupView::Instance()) popup->ShowNativeRating();
+}
+
+engine::Sequence AddsCalling::RunFunctionForDuration(Callback m_Function, float duration, float Delay) {
+    const double start = engine::Time::realtimeSinceStartup();
+    while (engine::Time::realtimeSinceStartup() - start < duration) {
+        if (m_Function) m_Function();
+        co_await engine::WaitRealtime(Delay);
+    }
+}
+
+void AddsCalling::AdAnalytics(const std::string& AdType) {
+    if (Adds::AdmobAppId == TestAppId) AdsManager::Analytics(AdType);
+}
