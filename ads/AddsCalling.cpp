@@ -3,6 +3,7 @@
 #include "ads/AdLoadingPrompt.h"
 #include "ads/AddIds.h"
 #include "ads/Adds.h"
+#include "ads/BannerHideHandlers.h"
 #include "ads/AdsManager.h"
 #include "ads/InHouseAds.h"
 #include "ads/PopupView.h"
@@ -452,7 +453,7 @@ void AddsCalling::RemoveAdds() {
 }
 
 void AddsCalling::ShowBannerToturial() {
-    // The banner tutorial belongs to the hide-banner handler; without one there is nothing to show.
+    if (auto* handler = BannerHideHandlers::Instance()) handler->ShowTutorial();
 }
 
 void AddsCalling::ShowInHouseBanner() { StartSequence(InHouseBannerSequence().Named("AddsCalling.ShowInHouseBanner")); }
