@@ -5,14 +5,24 @@
 
 void Activity::Awake() { GetGameObject().SetActive(false); }
 
+void Activity::Start() {
+    started_ = true;
+    begin_ = StartSequence(Begin().Named("Activity.Begin"));
+}
+
 void Activity::OnEnable() {
-    // Every showing begins the mission anew, also when it is shown again before it began.
-    if (begin_.IsRunning()) StopSequence(begin_);
+    // Hiding the mission stops its start sequence. A showing after its first frame begins it
+    // again only if that cut the half second short; once the start event has fired, later
+    // showings (a start event that calls SetActivity, say) leave the player where play put it.
+    if (!started_ || begun_ || begin_.IsRunning()) return;
     begin_ = StartSequence(Begin().Named("Activity.Begin"));
 }
 
 engine::Sequence Activity::Begin() {
     co_await engine::Wait(kStartDelay);
+    // Marked before the event runs, so that an event which shows the mission again does not
+    // begin it a second time.
+    begun_ = true;
     OnInitEvent.Invoke();
     if (auto* handler = SceneHandler::Instance()) handler->SetPlayerPosAndRot(playerPos.Get());
 }

@@ -1,5 +1,5 @@
 // One mission of a gameplay scene: hidden at creation, shown by the activity manager; half a second
-// after it is shown it fires its start event and places the player at its spawn point.
+// after its first active frame it fires its start event and places the player at its spawn point.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -15,8 +15,14 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
+
+    // True once the start event has fired; the mission then never begins again.
+    bool Begun() const { return begun_; }
 
 private:
     engine::Sequence Begin();
     engine::SequenceHandle begin_;
+    bool started_ = false;
+    bool begun_ = false;
 };

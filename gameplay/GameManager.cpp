@@ -11,12 +11,20 @@ void GameManager::TimeScale(float t) { engine::Time::SetTimeScale(t); }
 
 void GameManager::SetRenderer(int i) {
     if (auto* cam = Brain.Get()) cam->rendererIndex = i;
-    // A second call while the effect runs restarts its three seconds.
-    if (eyeVision_.IsRunning()) StopSequence(eyeVision_);
-    eyeVision_ = StartSequence(EndEyeVision().Named("GameManager.EyeVision"));
+    // Each call ends its own effect: a second call while one runs does not restart the first's
+    // three seconds.
+    std::erase_if(eyeVision_, [](const engine::SequenceHandle& h) { return !h.IsRunning(); });
+    eyeVision_.push_back(StartSequence(EndEyeVision().Named("GameManager.EyeVision")));
+}
+
+bool GameManager::EyeVisionRunning() const {
+    for (const auto& h : eyeVision_)
+        if (h.IsRunning()) return true;
+    return false;
 }
 
 engine::Sequence GameManager::EndEyeVision() {
     co_await engine::Wait(kEyeVisionSeconds);
     if (auto* cam = Brain.Get()) cam->rendererIndex = 0;
 }
+

@@ -1,12 +1,16 @@
 // The scene's current player and its camera, the global time scale and the eye-vision effect.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/RunStatic.h"
 
 namespace engine {
 class Camera;
 }
+
+class Toturial;
 
 class GameManager : public engine::Behaviour {
 public:
@@ -17,15 +21,18 @@ public:
     // The active camera; its renderer index selects the look.
     engine::Ref<engine::Camera> Brain;
     bool isHit = false;
+    // The tool tutorial that SceneHandler.CallTheToolToturial starts.
+    engine::Ref<Toturial> toolTutorial;
 
     void Awake() override;
     void TimeScale(float t);
-    // Switches the view to renderer `i` for three seconds of game time, then back to 0.
+    // Switches the view to renderer `i`; three seconds of game time after this call the view
+    // returns to renderer 0. A later call does not move an earlier call's return.
     void SetRenderer(int i);
-    bool EyeVisionRunning() const { return eyeVision_.IsRunning(); }
+    bool EyeVisionRunning() const;
 
 private:
     engine::Sequence EndEyeVision();
-    engine::SequenceHandle eyeVision_;
+    std::vector<engine::SequenceHandle> eyeVision_;
     static engine::RunStatic<engine::Ref<GameManager>> s_instance;
 };

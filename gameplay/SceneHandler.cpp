@@ -1,5 +1,7 @@
 #include "gameplay/SceneHandler.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SwitchPlayers.h"
@@ -40,6 +42,17 @@ void SceneHandler::SetCurrentPlayerPos(engine::Transform* t) {
     player->SetLocalPosition(t->LocalPosition());
     player->SetLocalRotation(t->LocalRotation());
     go.SetActive(true);
+    // The first-person controller puts its own view angles on the body and the camera pivot every
+    // frame, so the copied rotation becomes those angles, as in a teleport: the yaw stays on the
+    // body, the pitch moves to the pivot (left on the body as well, it would tilt the view twice).
+    if (Controller* controller = player->GetComponent<Controller>()) {
+        engine::Vector3 e = player->LocalEulerAngles();
+        controller->m_HorizontalAngle = Controller::WrapYaw(e.y, controller->m_HorizontalAngle);
+        controller->m_VerticalAngle = std::clamp(SignedAngle(e.x), -89.0f, 89.0f);
+        e.x = 0;
+        player->SetLocalEulerAngles(e);
+        controller->ApplyViewAngles();
+    }
 }
 
 void SceneHandler::SwitchThePlayer(int val) {

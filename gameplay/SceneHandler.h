@@ -15,7 +15,9 @@ public:
     void Awake() override;
     // Teleports the controlled player to `t`, setting the first-person view angles from it.
     void SetPlayerPosAndRot(engine::Transform* t);
-    // Copies `t`'s local position and rotation onto the player while it is deactivated.
+    // Copies `t`'s local position and rotation onto the player while it is deactivated; with a
+    // first-person controller the rotation becomes its view angles (yaw on the body, pitch on the
+    // camera pivot).
     void SetCurrentPlayerPos(engine::Transform* t);
     void SwitchThePlayer(int val);
 

@@ -146,10 +146,36 @@ TEST_F(LevelStartTest, ShowingTheMissionAgainBeforeItBeganStartsItsHalfSecondAga
     world.Advance(0.15);
     EXPECT_EQ(Starts(), 1);
     EXPECT_NEAR(world.Find("Player")->GetTransform().Position().z, 2.0f, 0.05);
-    // Shown once more after it began: it begins once more.
-    ActivityManager::Instance()->SetActivity();
-    world.Advance(0.6);
-    EXPECT_EQ(Starts(), 2);
+}
+
+TEST_F(LevelStartTest, AMissionBeginsOnceHoweverOftenItIsShownAfterwards) {
+    Load(Level({0}));
+    world.Advance(0.7);
+    ASSERT_EQ(Starts(), 1);
+    auto& player = world.Find("Player")->GetTransform();
+    player.SetPosition({6, 1, -4});  // walked on since
+    for (int i = 0; i < 3; ++i) {
+        ActivityManager::Instance()->SetActivity();
+        world.Advance(0.8);
+    }
+    EXPECT_TRUE(Shown(0));
+    EXPECT_EQ(Starts(), 1) << "no second start event";
+    EXPECT_NEAR(player.Position().x, 6.0f, 0.05) << "not sent back to the spawn point";
+    EXPECT_NEAR(player.Position().z, -4.0f, 0.05);
+}
+
+TEST_F(LevelStartTest, AStartEventThatShowsTheMissionAgainRunsOnce) {
+    json doc = Level({0});
+    for (auto& o : doc["objects"])
+        if (o["id"] == "mission0")
+            o["components"][0]["OnInitEvent"].push_back({{"target", "missions"}, {"component", "ActivityManager"}, {"operation", "SetActivity"}});
+    Load(doc);
+    world.Advance(3.0);
+    EXPECT_EQ(Starts(), 1);
+    EXPECT_TRUE(Shown(0));
+    auto p = world.Find("Player")->GetTransform().Position();
+    EXPECT_NEAR(p.x, 0.0f, 0.05) << "still placed after the event";
+    EXPECT_NEAR(p.z, 2.0f, 0.05);
 }
 
 TEST_F(LevelStartTest, TheFirstEntryForTheIndexDecidesEvenWithoutAMission) {
@@ -258,6 +284,44 @@ TEST_F(LevelStartTest, TeleportWithoutControllerCopiesTheRotation) {
     EXPECT_NEAR(world.Find("Player")->GetTransform().EulerAngles().y, 45.0f, 1e-2);
 }
 
+TEST_F(LevelStartTest, TeleportTakesWorldYawAndLocalPitchOfASpawnUnderARotatedParent) {
+    json doc = Level({0}, true, {-20, 30, 0});
+    for (auto& o : doc["objects"])
+        if (o["id"] == "mission0") o["transform"] = {{"position", {10, 0, 0}}, {"rotation", {0, 90, 0}}};
+    Load(doc);
+    world.Advance(0.6);
+    ASSERT_EQ(Starts(), 1);
+    auto* c = world.Find("Player")->GetComponent<Controller>();
+    EXPECT_NEAR(c->m_HorizontalAngle, 120.0f, 1e-2) << "parent 90 + local 30";
+    EXPECT_NEAR(c->m_VerticalAngle, -20.0f, 1e-2) << "the spawn's own pitch";
+    EXPECT_FALSE(c->LockControl);
+    // The spawn at local (0, 1, 2) under a parent at x = 10 turned 90 degrees: world (12, 1, 0).
+    auto p = world.Find("Player")->GetTransform().Position();
+    EXPECT_NEAR(p.x, 12.0f, 0.05);
+    EXPECT_NEAR(p.z, 0.0f, 0.05);
+}
+
+TEST_F(LevelStartTest, SetCurrentPlayerPosKeepsTheCopiedViewOnAControllerTheNextFrame) {
+    Load(Level({0}));
+    world.Advance(0.7);
+    auto* player = world.Find("Player");
+    auto* c = player->GetComponent<Controller>();
+    ASSERT_NEAR(c->m_HorizontalAngle, 90.0f, 1e-2);
+    GameObject& spot = world.Create("Spot");
+    spot.GetTransform().SetPosition({4, 1, 4});
+    spot.GetTransform().SetEulerAngles({-10, 30, 0});
+    SceneHandler::Instance()->SetCurrentPlayerPos(&spot.GetTransform());
+    world.Step(2);
+    EXPECT_NEAR(c->m_HorizontalAngle, 30.0f, 1e-2);
+    EXPECT_NEAR(c->m_VerticalAngle, -10.0f, 1e-2);
+    EXPECT_NEAR(player->GetTransform().EulerAngles().y, 30.0f, 1e-2) << "the copied yaw holds";
+    // The camera looks 10 degrees up along the copied yaw: the pitch is applied once.
+    const Vector3 f = world.Find("Player")->GetComponent<Controller>()->MainCamera->GetTransform().Forward();
+    EXPECT_NEAR(f.y, std::sin(glm::radians(10.0f)), 1e-3);
+    EXPECT_NEAR(std::atan2(f.x, f.z), glm::radians(30.0f), 1e-3);
+    EXPECT_NEAR(player->GetTransform().Position().x, 4.0f, 0.05);
+}
+
 TEST_F(LevelStartTest, EyeVisionEndsAfterThreeSecondsOfGameTime) {
     Load(Level({0}));
     auto* gm = GameManager::Instance();
@@ -273,13 +337,47 @@ TEST_F(LevelStartTest, EyeVisionEndsAfterThreeSecondsOfGameTime) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0f);
 }
 
+TEST_F(LevelStartTest, EyeVisionHoldsThroughAPause) {
+    Load(Level({0}));
+    auto* gm = GameManager::Instance();
+    auto* cam = gm->Brain.Get();
+    gm->SetRenderer(1);
+    world.Advance(1.0);
+    gm->TimeScale(0);
+    world.Advance(5.0);
+    EXPECT_EQ(cam->rendererIndex, 1) << "paused: game time stands still";
+    gm->TimeScale(1);
+    world.Advance(1.9);
+    EXPECT_EQ(cam->rendererIndex, 1);
+    world.Advance(0.2);
+    EXPECT_EQ(cam->rendererIndex, 0);
+}
+
+TEST_F(LevelStartTest, ASecondSetRendererDoesNotPutOffTheFirstOnesReturn) {
+    Load(Level({0}));
+    auto* gm = GameManager::Instance();
+    auto* cam = gm->Brain.Get();
+    gm->SetRenderer(1);
+    world.Advance(2.0);
+    gm->SetRenderer(2);
+    EXPECT_EQ(cam->rendererIndex, 2);
+    world.Advance(0.9);
+    EXPECT_EQ(cam->rendererIndex, 2);
+    world.Advance(0.2);  // 3.1 s after the first call
+    EXPECT_EQ(cam->rendererIndex, 0);
+    EXPECT_TRUE(gm->EyeVisionRunning()) << "the second call's return is still to come";
+    world.Advance(2.0);
+    EXPECT_EQ(cam->rendererIndex, 0);
+    EXPECT_FALSE(gm->EyeVisionRunning());
+}
+
 json Players(int n) {
     json objects = json::array();
     json data = json::array();
     for (int i = 0; i < n; ++i) {
         std::string s = std::to_string(i);
         objects.push_back({{"id", "p" + s}, {"name", "Player" + s}, {"transform", {{"position", {i * 2, 0, 0}}}}});
-        objects.push_back({{"id", "cam" + s}, {"parent", "p" + s}, {"components", {{{"type", "Camera"}}}}});
+        objects.push_back({{"id", "cam" + s}, {"name", "Cam" + s}, {"parent", "p" + s}, {"components", {{{"type", "Camera"}}}}});
         objects.push_back({{"id", "controls" + s}, {"name", "Controls" + s}});
         data.push_back({{"playerObj", "p" + s}, {"Cam", "cam" + s}, {"Controls", "controls" + s}});
     }
@@ -305,7 +403,9 @@ TEST_F(LevelStartTest, SwitchPlayerActivatesExactlyTheChosenCharacterAndRepoints
         EXPECT_EQ(c->ActiveSelf(), i == 1);
     }
     EXPECT_EQ(GameManager::Instance()->player->Name(), "Player1");
+    EXPECT_EQ(GameManager::Instance()->Brain->Name(), "Cam1");
     EXPECT_EQ(NavigationSystem::Instance()->playerTransform->Name(), "Player1");
+    EXPECT_EQ(NavigationSystem::Instance()->playerCamera->Name(), "Cam1");
     world.Step();
     auto* marker = world.Find("target")->GetComponent<NavigationElement>();
     EXPECT_NEAR(marker->distance, 10.0f, 1e-3);  // measured from Player1 at x = 2
