@@ -452,6 +452,132 @@ TEST_F(ControllerTest, ToolStateFollowsTheAnimatorAndAnEmptyClipRefillsWhenUseEn
     EXPECT_EQ(w->m_CurrentState, Weapon::WeaponState::Idle);
 }
 
+TEST_F(ControllerTest, RunToggleGivesSevenMetresASecondAndIsIgnoredWhileTheToolFires) {
+    auto& c = Load(Rig(Tools(1), {0, 1.0f, -20}));
+    Settle(c);
+    auto pressRun = [&] {
+        input->SetButton("Run", true);
+        world.Step();
+        input->SetButton("Run", false);
+    };
+    auto measured = [&] {
+        world.Advance(0.5);  // the speed has eased in
+        Vector3 a = Player().Position();
+        world.Advance(0.5);
+        Vector3 b = Player().Position();
+        return glm::length(Vector3{b.x - a.x, 0, b.z - a.z}) / 0.5f;
+    };
+    input->SetAxisRaw("Vertical", 1);
+    EXPECT_NEAR(measured(), 5.0f, 0.15f);
+    pressRun();
+    EXPECT_TRUE(c.running);
+    EXPECT_NEAR(measured(), 7.0f, 0.15f);
+    EXPECT_NEAR(c.Speed, 7.0f / 5.0f, 0.05f);
+    input->SetAxisRaw("Vertical", 0);
+    // While the tool is in use the toggle does nothing.
+    input->SetKey(Controller::kUseKey, true);
+    world.Advance(0.3);
+    ASSERT_EQ(c.currentWeapon->m_CurrentState, Weapon::WeaponState::Firing);
+    pressRun();
+    EXPECT_TRUE(c.running);
+    input->SetKey(Controller::kUseKey, false);
+    for (int i = 0; i < 60 && c.currentWeapon->m_CurrentState != Weapon::WeaponState::Idle; ++i) world.Step();
+    ASSERT_EQ(c.currentWeapon->m_CurrentState, Weapon::WeaponState::Idle);
+    pressRun();
+    EXPECT_FALSE(c.running);
+    input->SetAxisRaw("Vertical", 1);
+    EXPECT_NEAR(measured(), 5.0f, 0.15f);
+}
+
+// A tool built in the scene with its own rates; its animator is the shared tool controller.
+json ToolTemplate(const std::string& id, const std::string& name, float fireRate, float reloadTime, bool clips) {
+    json weapon = {{"type", "Weapon"}, {"fireRate", fireRate}, {"reloadTime", reloadTime}};
+    if (clips) {
+        weapon["FireAnimationClip"] = "Anim/Tool_Fire";      // 0.5 s long
+        weapon["ReloadAnimationClip"] = "Anim/Tool_Reload";  // 1 s long
+    }
+    return json::array({{{"id", id}, {"name", name}, {"active", false}, {"components", {weapon}}},
+                        {{"id", id + "model"}, {"parent", id}, {"components", {{{"type", "Animator"}, {"controller", "Anim/Tool"}}}}}});
+}
+
+TEST_F(ControllerTest, SelectingAToolSetsItsAnimatorSpeedsFromItsClipsAndRates) {
+    json extra = json::array();
+    for (auto& o : ToolTemplate("lamp", "Lamp", 0.25f, 4.0f, true)) extra.push_back(o);
+    for (auto& o : ToolTemplate("file", "File", 0.25f, 4.0f, false)) extra.push_back(o);
+    auto& c = Load(Rig(json::array({"file", "lamp"}), {10, 1.0f, 10}, extra));
+    ASSERT_EQ(c.m_Weapons.size(), 2u);
+    ASSERT_EQ(c.currentWeapon->Name(), "Lamp");
+    EXPECT_FLOAT_EQ(c.WeaponAnim->GetFloat("fireSpeed"), 2.0f);     // 0.5 s / 0.25
+    EXPECT_FLOAT_EQ(c.WeaponAnim->GetFloat("reloadSpeed"), 0.25f);  // 1 s / 4
+    c.ChangeWeapon(0);
+    ASSERT_EQ(c.currentWeapon->Name(), "File");
+    // No clips: the speeds stay at the tool controller's default of 1.
+    EXPECT_FLOAT_EQ(c.WeaponAnim->GetFloat("fireSpeed"), 1.0f);
+    EXPECT_FLOAT_EQ(c.WeaponAnim->GetFloat("reloadSpeed"), 1.0f);
+    // Put away resets the animator; taking the tool again sets the speeds again.
+    c.ChangeWeapon(1);
+    EXPECT_FLOAT_EQ(c.WeaponAnim->GetFloat("fireSpeed"), 2.0f);
+    EXPECT_FLOAT_EQ(c.WeaponAnim->GetFloat("reloadSpeed"), 0.25f);
+}
+
+TEST_F(ControllerTest, RefillDoesNothingUnlessIdleAndNotFullAndAnEmptySupplyHidesATool) {
+    struct Case {
+        const char* what;
+        Weapon::WeaponState state;
+        int clip, supply;
+        bool disabledOnEmpty;
+        int clipAfter, supplyAfter;
+        bool activeAfter;
+        int sounds;
+    } cases[] = {
+        {"idle, room in the clip", Weapon::WeaponState::Idle, 1, 10, false, 4, 7, true, 1},
+        {"still reloading", Weapon::WeaponState::Reloading, 1, 10, false, 1, 10, true, 0},
+        {"in use", Weapon::WeaponState::Firing, 1, 10, false, 1, 10, true, 0},
+        {"clip full", Weapon::WeaponState::Idle, 4, 10, false, 4, 10, true, 0},
+        {"no supply", Weapon::WeaponState::Idle, 1, 0, false, 1, 0, true, 0},
+        {"no supply, hidden when empty", Weapon::WeaponState::Idle, 1, 0, true, 1, 0, false, 0},
+        {"full, hidden when empty", Weapon::WeaponState::Idle, 4, 0, true, 4, 0, true, 0},
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto& c = Load();
+        Weapon* w = c.currentWeapon.Get();
+        ASSERT_EQ(w->clipSize, 4);
+        world.runtime().Get<AudioMixer>().ClearPlayedClips();
+        w->DisabledOnEmpty = k.disabledOnEmpty;
+        w->m_ClipContent = k.clip;
+        c.ChangeAmmo(w->ammoType, k.supply);
+        w->m_CurrentState = k.state;
+        w->Reload();
+        EXPECT_EQ(w->m_ClipContent, k.clipAfter);
+        EXPECT_EQ(c.GetAmmo(w->ammoType), k.supplyAfter);
+        EXPECT_EQ(w->GetGameObject().ActiveSelf(), k.activeAfter);
+        EXPECT_EQ(Played("ToolReload"), k.sounds);
+    }
+}
+
+TEST_F(ControllerTest, KeyZeroSelectsTheEleventhTool) {
+    json extra = json::array();
+    json tools = json::array();
+    for (int i = 0; i < 11; ++i) {
+        std::string id = "t" + std::to_string(i);
+        extra.push_back({{"id", id}, {"prefab", "Flashlight"}, {"name", "Tool" + std::to_string(i)}, {"active", false}});
+        tools.push_back(id);
+    }
+    auto& c = Load(Rig(tools, {10, 1.0f, 10}, extra));
+    ASSERT_EQ(c.m_Weapons.size(), 11u);
+    c.ChangeWeapon(0);
+    input->SetKey(48, true);
+    world.Step();
+    input->SetKey(48, false);
+    EXPECT_EQ(c.m_CurrentWeapon, 10);
+    EXPECT_EQ(c.currentWeapon->Name(), "Tool10");
+    input->SetKey(57, true);  // key 9 is tool 8
+    world.Step();
+    input->SetKey(57, false);
+    EXPECT_EQ(c.currentWeapon->Name(), "Tool8");
+}
+
 TEST(RandomPlayer, PlaysOneOfItsClipsWithAPitchInItsRangeAndNothingWithoutClips) {
     RegisterAllTypes();
     struct Case {
