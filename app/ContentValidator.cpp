@@ -101,7 +101,7 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
         try {
             engine::Scene staging(p.stem().string(), -1, false);
             auto objects = engine::SceneLoader::Build(engine::SceneLoader::ReadFile(p), p.string(), staging,
-                                                      [&sm](const std::string& n) { return sm.LoadPrefab(n); });
+                                                      [&sm](const std::string& n) { return &sm.LoadPrefabOrThrow(n); });
             CheckInvariants(p.string(), objects, problems);
             if (AnyHas<EnvironmentLoader>(objects)) loaders.push_back(p.string());
             if (p.filename().string() == rigScene + ".scene.json") rigHasController = AnyHas<Controller>(objects);

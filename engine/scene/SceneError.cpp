@@ -1,12 +1,15 @@
 #include "engine/scene/SceneError.h"
 
+#include "engine/io/QuoteInput.h"
+
 namespace engine {
 
 namespace {
 std::string Compose(const std::string& file, const std::string& id, const std::string& field, const std::string& msg) {
     std::string s = file.empty() ? std::string("<data>") : file;
-    if (!id.empty()) s += ": object '" + id + "'";
-    if (!field.empty()) s += ": field '" + field + "'";
+    // Ids and field paths come from the file: a huge one shows as a short prefix.
+    if (!id.empty()) s += ": object " + QuoteInput(id);
+    if (!field.empty()) s += ": field " + QuoteInput(field, 4 * kQuotedInputBytes);
     return s + ": " + msg;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneLoader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/QuoteInput.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Scene.h"
@@ -56,8 +58,8 @@ void ReadComponent(const Json& j, GameObject& go, LoadContext& ctx, std::size_t 
     std::string typeName = j["type"].get<std::string>();
     auto& reg = ComponentRegistry::Global();
     const TypeInfo* type = reg.FindByName(typeName);
-    if (!type) ctx.Fail("unknown component type '" + typeName + "'");
-    if (!type->create) ctx.Fail("component type '" + typeName + "' cannot be created from data");
+    if (!type) ctx.Fail("unknown component type " + QuoteInput(typeName));
+    if (!type->create) ctx.Fail("component type " + QuoteInput(typeName) + " cannot be created from data");
     Component& c = go.AddComponent(type->create(), false);
     for (auto& [key, value] : j.items()) {
         if (key == "type") continue;
@@ -78,6 +80,84 @@ void ReadComponent(const Json& j, GameObject& go, LoadContext& ctx, std::size_t 
 
 const std::set<std::string> kObjectKeys = {"id", "name", "parent", "active", "layer", "tag", "transform", "components", "prefab"};
 
+constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
+
+// The level of every object (a root is at level 1), in one walk over each chain: an object's level
+// is taken from the first ancestor whose level is known, so each object is visited a bounded number
+// of times. Refuses a cycle, naming the first object in file order that leads into it, and a level
+// beyond the limit, naming the first object in file order that is too deep.
+std::vector<std::size_t> Levels(const std::vector<std::size_t>& parentOf, const std::vector<std::string>& ids,
+                                const std::string& file) {
+    const std::size_t n = parentOf.size();
+    enum : unsigned char { kUnknown, kOnPath, kKnown };
+    std::vector<unsigned char> state(n, kUnknown);
+    std::vector<std::size_t> level(n, 0);
+    std::vector<std::size_t> path;
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t cur = i;
+        while (cur != kNoParent && state[cur] == kUnknown) {
+            state[cur] = kOnPath;
+            path.push_back(cur);
+            cur = parentOf[cur];
+        }
+        if (cur != kNoParent && state[cur] == kOnPath)
+            throw SceneError(file, ids[i], "parent", "parent chain forms a cycle");
+        std::size_t above = cur == kNoParent ? 0 : level[cur];
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            level[*it] = ++above;
+            state[*it] = kKnown;
+        }
+        path.clear();
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (level[i] > SceneLoader::kMaxDepth)
+            throw SceneError(file, ids[i], "parent",
+                             "nested " + std::to_string(level[i]) + " levels deep; at most " +
+                                 std::to_string(SceneLoader::kMaxDepth) + " levels are allowed");
+    return level;
+}
+
+// Levels of the deepest object of a tree, its root counted as 1.
+std::size_t TreeHeight(const GameObject& root) {
+    std::size_t height = 0;
+    std::vector<std::pair<const Transform*, std::size_t>> pending{{&root.GetTransform(), 1}};
+    while (!pending.empty()) {
+        auto [t, at] = pending.back();
+        pending.pop_back();
+        height = std::max(height, at);
+        for (const Transform* c : t->Children()) pending.emplace_back(c, at + 1);
+    }
+    return height;
+}
+
+// Refuses a document nested deeper than `limit` arrays and objects before it is parsed: readers of
+// nested values recurse, and a file of a few hundred kilobytes can nest a hundred thousand levels.
+void CheckNesting(std::string_view text, std::size_t limit, const std::string& file) {
+    std::size_t depth = 0;
+    bool inString = false, escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit)
+                throw SceneError(file, "", "",
+                                 "not valid scene data: arrays and objects nested more than " + std::to_string(limit) +
+                                     " levels deep (at byte " + std::to_string(i) + ")");
+        } else if ((c == '}' || c == ']') && depth > 0) {
+            --depth;
+        }
+    }
+}
+
 }  // namespace
 
 Json SceneLoader::ReadFile(const std::filesystem::path& path) {
@@ -85,8 +165,10 @@ Json SceneLoader::ReadFile(const std::filesystem::path& path) {
     if (!in) throw SceneError(path.string(), "", "", "cannot open file");
     std::stringstream ss;
     ss << in.rdbuf();
+    const std::string text = ss.str();
+    CheckNesting(text, kMaxNesting, path.string());
     try {
-        return Json::parse(ss.str());
+        return Json::parse(text);
     } catch (const Json::parse_error& e) {
         throw SceneError(path.string(), "", "", std::string("not valid JSON: ") + e.what());
     }
@@ -114,7 +196,8 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
         if (!indexOf.emplace(id, i).second) throw SceneError(file, id, "id", "duplicate id");
         ids.push_back(id);
     }
-    std::vector<std::string> parentOf(objects.size());
+    // Parents as indices; kNoParent for a root.
+    std::vector<std::size_t> parentOf(objects.size(), kNoParent);
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Json& o = objects[i];
         if (o.contains("parent") && !o["parent"].is_null()) {
@@ -122,30 +205,32 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
             std::string pid = p.is_string() ? p.get<std::string>()
                               : p.is_number_integer() ? std::to_string(p.get<long long>())
                                                       : throw SceneError(file, ids[i], "parent", "a parent is an object id");
-            if (!indexOf.count(pid)) throw SceneError(file, ids[i], "parent", "dangling parent '" + pid + "'");
-            parentOf[i] = pid;
+            auto it = indexOf.find(pid);
+            if (it == indexOf.end()) throw SceneError(file, ids[i], "parent", "dangling parent " + QuoteInput(pid));
+            parentOf[i] = it->second;
         }
     }
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        std::size_t steps = 0;
-        for (std::string cur = parentOf[i]; !cur.empty(); cur = parentOf[indexOf[cur]])
-            if (++steps > objects.size()) throw SceneError(file, ids[i], "parent", "parent chain forms a cycle");
-    }
-
+    const std::vector<std::size_t> level = Levels(parentOf, ids, file);
     // Pass 2: create objects and components; references resolve after all exist.
     std::vector<LoadFixup> fixups;
-    std::unordered_map<std::string, GameObject*> created;
     std::vector<GameObject*> order;
-    created.reserve(objects.size());
     order.reserve(objects.size());
     LoadContext ctx;
     ctx.file = file;
     ctx.fixups = &fixups;
-    ctx.findObject = [&created](const std::string& id) -> GameObject* {
-        auto it = created.find(id);
-        return it == created.end() ? nullptr : it->second;
+    ctx.findObject = [&indexOf, &order](const std::string& id) -> GameObject* {
+        auto it = indexOf.find(id);
+        return it == indexOf.end() || it->second >= order.size() ? nullptr : order[it->second];
     };
-    ctx.loadPrefab = prefabs;
+    // A prefab that cannot be loaded says why (it refers to itself, it is broken), named from here.
+    ctx.loadPrefab = [&prefabs, &ctx](const std::string& name) -> GameObject* {
+        if (!prefabs) return nullptr;
+        try {
+            return prefabs(name);
+        } catch (const SceneError& e) {
+            ctx.Fail("prefab " + QuoteInput(name) + " cannot be used: " + e.what());
+        }
+    };
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Json& o = objects[i];
         ctx.objectId = ids[i];
@@ -155,13 +240,17 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
             ctx.field = "prefab";
             if (!o["prefab"].is_string()) ctx.Fail("a prefab instance names its prefab");
             if (o.contains("components")) ctx.Fail("a prefab instance cannot add components here");
-            GameObject* templ = prefabs ? prefabs(o["prefab"].get<std::string>()) : nullptr;
-            if (!templ) ctx.Fail("unknown prefab '" + o["prefab"].get<std::string>() + "'");
+            const std::string& name = o["prefab"].get_ref<const std::string&>();
+            GameObject* templ = ctx.loadPrefab(name);
+            if (!templ) ctx.Fail("unknown prefab " + QuoteInput(name));
+            // The copy hangs below this object's place: its own levels count toward the limit.
+            if (const std::size_t deepest = level[i] - 1 + TreeHeight(*templ); deepest > kMaxDepth)
+                ctx.Fail("with the prefab's own levels this object nests " + std::to_string(deepest) +
+                         " levels deep; at most " + std::to_string(kMaxDepth) + " levels are allowed");
             go = &detail::CloneTree(*templ, scene, false);
         } else {
             go = &GameObject::Create("GameObject", scene);
         }
-        created[ids[i]] = go;
         order.push_back(go);
         if (o.contains("name")) {
             ctx.field = "name";
@@ -193,18 +282,16 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
             for (std::size_t c = 0; c < o["components"].size(); ++c) ReadComponent(o["components"][c], *go, ctx, c);
         }
     }
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (parentOf[i].empty()) continue;
-        Transform& t = created[ids[i]]->GetTransform();
-        // Authored values are local to the parent.
-        Vector3 p = t.LocalPosition();
-        Quaternion r = t.LocalRotation();
-        Vector3 s = t.LocalScale();
-        t.SetParent(&created[parentOf[i]]->GetTransform(), false);
-        t.SetLocalPosition(p);
-        t.SetLocalRotation(r);
-        t.SetLocalScale(s);
-    }
+    // Parents before children, level by level (file order within a level, which keeps the sibling
+    // order): each object joins its parent while it has no children of its own yet, so attaching it
+    // touches nothing below it. Authored transform values are local to the parent and stay as read.
+    std::vector<std::size_t> perLevel(kMaxDepth + 2, 0);
+    for (std::size_t l : level) ++perLevel[l + 1];
+    for (std::size_t l = 1; l < perLevel.size(); ++l) perLevel[l] += perLevel[l - 1];
+    std::vector<std::size_t> byLevel(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) byLevel[perLevel[level[i]]++] = i;
+    for (std::size_t i : byLevel)
+        if (parentOf[i] != kNoParent) order[i]->GetTransform().SetParent(&order[parentOf[i]]->GetTransform(), false);
     ctx.RunFixups();
     return order;
 }

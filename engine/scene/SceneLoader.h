@@ -2,6 +2,7 @@
 // All or nothing: on any error a SceneError names the file, the object id and the field.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,7 +17,15 @@ class Scene;
 
 class SceneLoader {
 public:
+    // Null for a prefab that does not exist; may throw SceneError for one that cannot be loaded,
+    // which the loader reports as the reason at the instance that names it.
     using PrefabResolver = std::function<GameObject*(const std::string&)>;
+
+    // Levels of parents an object may sit below, its root counted as level 1 and the levels of
+    // placed prefabs included: engine passes over a tree recurse once per level.
+    static constexpr std::size_t kMaxDepth = 1000;
+    // Arrays and objects nested in a file, refused before parsing.
+    static constexpr std::size_t kMaxNesting = 100;
 
     // Returns the created objects in document order. `scene` must not be running.
     static std::vector<GameObject*> Build(const nlohmann::json& doc, const std::string& file, Scene& scene,

@@ -98,7 +98,7 @@ std::filesystem::path SceneManager::PrefabPath(const std::string& name) const {
 std::unique_ptr<Scene> SceneManager::Build(const nlohmann::json& doc, const std::string& name, const std::string& file) {
     auto scene = std::make_unique<Scene>(name, BuildIndexOf(name), false);
     // On a SceneError the half-built scene is discarded with `scene`: nothing was awake.
-    SceneLoader::Build(doc, file, *scene, [this](const std::string& p) { return LoadPrefab(p); });
+    SceneLoader::Build(doc, file, *scene, [this](const std::string& p) { return &LoadPrefabOrThrow(p); });
     return scene;
 }
 
@@ -257,7 +257,7 @@ GameObject& SceneManager::LoadTemplateOrThrow(const std::string& key, const std:
         ~Pop() { v.pop_back(); }
     } pop{loadingPrefabs_};
     Scene staging(key, -1, false);
-    auto objects = SceneLoader::Build(doc, path.string(), staging, [this](const std::string& p) { return LoadPrefab(p); });
+    auto objects = SceneLoader::Build(doc, path.string(), staging, [this](const std::string& p) { return &LoadPrefabOrThrow(p); });
     auto roots = staging.GetRootGameObjects();
     if (roots.size() != 1) throw SceneError(path.string(), "", "objects", "a prefab has exactly one root object");
     GameObject* root = roots.front();

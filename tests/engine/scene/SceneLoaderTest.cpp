@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/SceneError.h"
+#include "engine/scene/SceneLoader.h"
+#include "engine/scene/SceneManager.h"
+#include "tests/common/World.h"
+
+namespace {
+
+using engine::SceneError;
+using engine::SceneLoader;
+using engine::testing::World;
+using engine::testing::WorldOptions;
+
+// A content folder of the test's own, with the prefabs it writes.
+struct SceneLoaderTest : ::testing::Test {
+    SceneLoaderTest() {
+        root = std::filesystem::temp_directory_path() /
+               ("tallowby-loader-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "prefabs");
+        std::filesystem::create_directories(root / "scenes");
+    }
+    ~SceneLoaderTest() override { std::filesystem::remove_all(root); }
+    std::filesystem::path Write(const std::string& relative, const std::string& text) const {
+        std::ofstream(root / relative, std::ios::binary) << text;
+        return root / relative;
+    }
+    WorldOptions Options() const {
+        WorldOptions o;
+        o.contentDir = root;
+        return o;
+    }
+    // The message of the SceneError that loading `doc` throws, or "" when it loads.
+    static std::string ErrorOf(World& world, const nlohmann::json& doc) {
+        try {
+            world.LoadJson(doc);
+        } catch (const SceneError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    std::filesystem::path root;
+};
+
+// Object "o0" is the root; "oK" has "o(K-1)" as its parent. Children come first in the file when
+// `childrenFirst`, so building cannot rely on the file order.
+nlohmann::json Chain(std::size_t length, bool childrenFirst = false) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (std::size_t k = 0; k < length; ++k) {
+        nlohmann::json o = {{"id", "o" + std::to_string(k)}, {"transform", {{"position", {0, 1, 0}}}}};
+        if (k > 0) o["parent"] = "o" + std::to_string(k - 1);
+        objects.push_back(o);
+    }
+    if (childrenFirst) std::reverse(objects.begin(), objects.end());
+    return {{"objects", objects}};
+}
+
+TEST_F(SceneLoaderTest, AChainAtTheDepthLimitLoadsInEitherFileOrderAndOneLevelMoreIsRefused) {
+    ASSERT_EQ(SceneLoader::kMaxDepth, 1000u);
+    for (bool childrenFirst : {false, true}) {
+        SCOPED_TRACE(childrenFirst ? "children first" : "parents first");
+        World world(Options());
+        world.LoadJson(Chain(1000, childrenFirst));
+        engine::GameObject* deepest = world.Find("o999");
+        ASSERT_NE(deepest, nullptr);
+        EXPECT_EQ(deepest->GetTransform().Parent(), &world.Find("o998")->GetTransform());
+        EXPECT_EQ(deepest->GetTransform().Root(), &world.Find("o0")->GetTransform());
+        // Every level adds its local metre.
+        EXPECT_NEAR(deepest->GetTransform().Position().y, 1000.0f, 1e-2f);
+    }
+    World world(Options());
+    const std::string error = ErrorOf(world, Chain(1001, true));
+    EXPECT_NE(error.find("object 'o1000': field 'parent': nested 1001 levels deep; at most 1000 levels are allowed"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(world.Find("o0"), nullptr) << "nothing of a refused file is kept";
+}
+
+TEST_F(SceneLoaderTest, ChildrenKeepTheirFileOrderAndCyclesAreStillRefused) {
+    World world(Options());
+    world.LoadJson(R"({"objects": [
+      {"id": "c", "parent": "b"}, {"id": "a"}, {"id": "z", "parent": "b"}, {"id": "b", "parent": "a"}, {"id": "m", "parent": "b"}
+    ]})");
+    const engine::Transform& b = world.Find("b")->GetTransform();
+    ASSERT_EQ(b.ChildCount(), 3);
+    EXPECT_EQ(b.GetChild(0)->GetGameObject().Name(), "c");
+    EXPECT_EQ(b.GetChild(1)->GetGameObject().Name(), "z");
+    EXPECT_EQ(b.GetChild(2)->GetGameObject().Name(), "m");
+    EXPECT_EQ(b.Parent(), &world.Find("a")->GetTransform());
+
+    // "x" only leads into the cycle of "p" and "q"; it is the first in file order that does.
+    const std::string error =
+        ErrorOf(world, nlohmann::json::parse(R"({"objects": [{"id": "r"}, {"id": "x", "parent": "p"},
+                                                              {"id": "p", "parent": "q"}, {"id": "q", "parent": "p"}]})"));
+    EXPECT_NE(error.find("object 'x': field 'parent': parent chain forms a cycle"), std::string::npos) << error;
+}
+
+TEST_F(SceneLoaderTest, APlacedPrefabsOwnLevelsCountTowardTheLimit) {
+    Write("prefabs/Pair.prefab.json", R"({"objects": [{"id": "top", "name": "Pair"}, {"id": "low", "parent": "top"}]})");
+    auto withPairAt = [](std::size_t level) {
+        nlohmann::json doc = Chain(level - 1);
+        doc["objects"].push_back({{"id", "pair"}, {"prefab", "Pair"}, {"parent", "o" + std::to_string(level - 2)}});
+        return doc;
+    };
+    World world(Options());
+    EXPECT_EQ(ErrorOf(world, withPairAt(999)), "");  // its lower object at level 1000
+    const std::string error = ErrorOf(world, withPairAt(1000));
+    EXPECT_NE(error.find("object 'pair': field 'prefab': with the prefab's own levels this object nests 1001 levels deep"),
+              std::string::npos)
+        << error;
+}
+
+TEST_F(SceneLoaderTest, APrefabThatIncludesItselfIsReportedAsSuchNotAsUnknown) {
+    Write("prefabs/Self.prefab.json", R"({"objects": [{"id": "r", "name": "Self"}, {"id": "again", "prefab": "Self", "parent": "r"}]})");
+    World world(Options());
+    const std::string error = ErrorOf(world, nlohmann::json::parse(R"({"objects": [{"id": "placed", "prefab": "Self"}]})"));
+    EXPECT_EQ(error.find("unknown prefab"), std::string::npos) << error;
+    EXPECT_NE(error.find("object 'placed': field 'prefab': prefab 'Self' cannot be used: "), std::string::npos) << error;
+    EXPECT_NE(error.find("Self.prefab.json: prefab refers to itself"), std::string::npos) << error;
+    // A prefab that does not exist is still unknown by name.
+    const std::string missing = ErrorOf(world, nlohmann::json::parse(R"({"objects": [{"id": "p", "prefab": "Nowhere"}]})"));
+    EXPECT_NE(missing.find("object 'p': field 'prefab': prefab 'Nowhere' cannot be used: "), std::string::npos) << missing;
+    EXPECT_NE(missing.find("Nowhere.prefab.json: no such prefab"), std::string::npos) << missing;
+}
+
+TEST_F(SceneLoaderTest, AFileNestedTooDeeplyIsRefusedBeforeItIsRead) {
+    ASSERT_EQ(SceneLoader::kMaxNesting, 100u);
+    // The field's value starts at level 5: the file, "objects", the object and "transform" come first.
+    const std::string head = R"({"objects": [{"id": "a", "name": "[[[[{{{{\"", "transform": {"position": )";
+    auto nested = [&](std::size_t levels) {
+        std::string value;
+        for (std::size_t i = 0; i < levels; ++i) value += "{\"a\": ";
+        value += "1";
+        for (std::size_t i = 0; i < levels; ++i) value += "}";
+        return head + value + "}}]}";
+    };
+    const auto deep = Write("scenes/Deep.scene.json", nested(100000));
+    try {
+        SceneLoader::ReadFile(deep);
+        FAIL() << "a file nested 100,004 levels deep was read";
+    } catch (const SceneError& e) {
+        // The 101st level opens with the field value's 97th object.
+        EXPECT_EQ(std::string(e.what()), deep.string() +
+                                             ": not valid scene data: arrays and objects nested more than 100 levels deep"
+                                             " (at byte " + std::to_string(head.size() + 96 * 6) + ")");
+    }
+    // Brackets inside strings are text; at the limit the file is read (the loader then refuses the
+    // vector field's content on its own terms).
+    EXPECT_NO_THROW(SceneLoader::ReadFile(Write("scenes/Limit.scene.json", nested(96))));
+    EXPECT_THROW(SceneLoader::ReadFile(Write("scenes/Over.scene.json", nested(97))), SceneError);
+}
+
+TEST_F(SceneLoaderTest, MessagesQuoteOnlyAShortPrefixOfHugeInput) {
+    World world(Options());
+    const std::string huge(1'000'000, 'T');
+    const std::string error = ErrorOf(world, {{"objects", {{{"id", "a"}, {"components", {{{"type", huge}}}}}}}});
+    EXPECT_EQ(error, "<memory>: object 'a': field 'components[0]': unknown component type '" + std::string(48, 'T') +
+                         "...' (1000000 bytes)");
+    const std::string id = ErrorOf(world, {{"objects", {{{"id", huge + "\n"}, {"parent", "gone"}}}}});
+    EXPECT_EQ(id, "<memory>: object '" + std::string(48, 'T') + "...' (1000001 bytes): field 'parent': dangling parent 'gone'");
+}
+
+}  // namespace
