@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,17 +17,44 @@ namespace {
     throw AtomicFileError(what + " " + path.string() + ": " + std::strerror(errorNumber), errorNumber);
 }
 
-// Closes the descriptor and removes the temporary file unless the write got as far as the rename.
+// The temporary file of one write. It is created, locked (flock) through a descriptor of its own
+// and held locked until it is renamed or removed, so that RemoveStaleTemporaries in any process
+// tells a write under way from one a killed process left behind. Removed unless the write got as
+// far as the rename.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::filesystem::path& target) {
-        std::string pattern = target.string() + AtomicFile::kTemporaryInfix + "XXXXXX";
-        name_.assign(pattern.begin(), pattern.end());
-        name_.push_back('\0');
-        fd_ = ::mkstemp(name_.data());
-        if (fd_ < 0) {
-            Fail("cannot create a temporary file for", target, errno);
+        // A remover that found the file before it was locked may have taken it: then make another.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string pattern = target.string() + AtomicFile::kTemporaryInfix + "XXXXXX";
+            name_.assign(pattern.begin(), pattern.end());
+            name_.push_back('\0');
+            fd_ = ::mkstemp(name_.data());
+            if (fd_ < 0) {
+                Fail("cannot create a temporary file for", target, errno);
+            }
+            lockFd_ = ::open(name_.data(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+            if (lockFd_ < 0) {
+                const int error = errno;
+                if (error == ENOENT) {
+                    Discard();
+                    continue;
+                }
+                ::unlink(name_.data());  // not yet visible to anyone but a remover, which skips it
+                Discard();
+                Fail("cannot lock the temporary file for", target, error);
+            }
+            while (::flock(lockFd_, LOCK_EX) != 0) {
+                if (errno != EINTR) {
+                    const int error = errno;
+                    Discard();
+                    Fail("cannot lock the temporary file for", target, error);
+                }
+            }
+            if (StillNamed()) return;
+            Discard();
         }
+        Fail("cannot keep a temporary file for", target, EAGAIN);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -34,15 +62,20 @@ public:
         if (fd_ >= 0) {
             ::close(fd_);
         }
+        // Unlinked while still locked, so no remover can take the name for a stale file first.
         if (!renamed_) {
             ::unlink(name_.data());
+        }
+        if (lockFd_ >= 0) {
+            ::close(lockFd_);
         }
     }
 
     int fd() const { return fd_; }
     const char* name() const { return name_.data(); }
 
-    // close() can report a delayed write error (NFS, quota), so it is checked, not left to the destructor.
+    // close() can report a delayed write error (NFS, quota), so it is checked, not left to the
+    // destructor. The lock stays held through its own descriptor until the file is renamed.
     int Close() {
         int result = ::close(fd_);
         fd_ = -1;
@@ -51,8 +84,26 @@ public:
     void MarkRenamed() { renamed_ = true; }
 
 private:
+    // The name still leads to the file this object has locked.
+    bool StillNamed() const {
+        struct stat held {}, named {};
+        return ::fstat(lockFd_, &held) == 0 && ::lstat(name_.data(), &named) == 0 && held.st_dev == named.st_dev &&
+               held.st_ino == named.st_ino;
+    }
+    // Gives up this attempt's file: removed only if the name still leads to it.
+    void Discard() {
+        if (lockFd_ >= 0 && StillNamed()) {
+            ::unlink(name_.data());
+        }
+        if (fd_ >= 0) ::close(fd_);
+        if (lockFd_ >= 0) ::close(lockFd_);
+        fd_ = -1;
+        lockFd_ = -1;
+    }
+
     std::vector<char> name_;
     int fd_ = -1;
+    int lockFd_ = -1;
     bool renamed_ = false;
 };
 
@@ -82,6 +133,24 @@ void SyncFolder(const std::filesystem::path& folder, const std::filesystem::path
     if (result != 0 && syncError != EINVAL && syncError != EROFS) {
         Fail("replaced but cannot flush the folder of", path, syncError);
     }
+}
+
+// Removes a temporary file that no live write holds: a regular file itself (a link of that name is
+// left alone, as is anything else) whose lock can be taken at once. The name is checked to still
+// lead to the locked file before it goes, so a file renamed into place meanwhile is never touched.
+bool RemoveIfUnheld(const std::filesystem::path& entry) {
+    const int fd = ::open(entry.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        return false;
+    }
+    bool removed = false;
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(entry.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+        removed = ::unlink(entry.c_str()) == 0;
+    }
+    ::close(fd);
+    return removed;
 }
 
 } // namespace
@@ -190,13 +259,7 @@ int AtomicFile::RemoveStaleTemporaries(const std::filesystem::path& path) {
                          [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
             continue;
         }
-        // Only a regular file itself; a link of that name is left alone, as is anything else.
-        struct stat info {};
-        const std::filesystem::path entry = folder / name;
-        if (::lstat(entry.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-            continue;
-        }
-        if (::unlink(entry.c_str()) == 0) {
+        if (RemoveIfUnheld(folder / name)) {
             ++removed;
         }
     }

@@ -27,9 +27,9 @@ private:
 
 class AtomicFile {
 public:
-    // Writes to a temporary file beside path, flushes it to disk, renames it over path and flushes
-    // the folder. On failure path keeps its old content, the temporary file is removed and
-    // AtomicFileError is thrown. A replaced file keeps its permission bits; a new one gets 0644.
+    // Writes to a temporary file beside path (locked while it exists, see RemoveStaleTemporaries),
+    // flushes it to disk, renames it over path and flushes the folder. On failure path keeps its
+    // old content, the temporary file is removed and AtomicFileError is thrown. A replaced file keeps its permission bits; a new one gets 0644.
     static void Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
     static void Write(const std::filesystem::path& path, std::string_view bytes);
 
@@ -42,7 +42,9 @@ public:
     static constexpr const char* kTemporaryInfix = ".tmp-";
     // Removes the temporary files that writes to path left behind when the process was killed before
     // the rename: regular files of exactly that name pattern in path's folder, nothing else (links
-    // are not followed). Call it when no write to path can be under way. Returns how many it removed.
+    // are not followed). A write under way holds a lock (flock) on its temporary file until the
+    // rename, so the temporary files of live writes, in this process or any other, are left alone.
+    // Returns how many it removed.
     static int RemoveStaleTemporaries(const std::filesystem::path& path);
 
     // Fault injection for crash tests: called with the flushed temporary file just before the

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
 
@@ -185,6 +186,64 @@ TEST_F(AtomicFile, RemovesOnlyTheStaleTemporaryFilesOfThatPath) {
     EXPECT_EQ(engine::AtomicFile::ReadText(outside), "not ours");
     EXPECT_EQ(engine::AtomicFile::ReadText(file), "kept");
     EXPECT_EQ(engine::AtomicFile::RemoveStaleTemporaries(folder_ / "missing-folder" / "save.dat"), 0);
+}
+
+// A write under way holds its temporary file: a removal of stale ones at that moment, in this
+// process or another, leaves it alone, and the write completes. Once no write holds one, it goes.
+TEST_F(AtomicFile, RemovalOfStaleTemporariesLeavesTheFileOfAWriteUnderWay) {
+    fs::path file = folder_ / "save.dat";
+    int removedDuringWrite = -1;
+    bool temporaryStayed = false;
+    engine::AtomicFile::BeforeRenameHook() = [&](const fs::path& temporary) {
+        removedDuringWrite = engine::AtomicFile::RemoveStaleTemporaries(file);
+        temporaryStayed = fs::exists(temporary);
+        // What a killed write leaves: a file of the pattern that nobody holds.
+        std::ofstream(folder_ / "save.dat.tmp-K1lled") << "half";
+    };
+    EXPECT_NO_THROW(engine::AtomicFile::Write(file, std::string_view("whole")));
+    engine::AtomicFile::BeforeRenameHook() = nullptr;
+    EXPECT_EQ(removedDuringWrite, 0);
+    EXPECT_TRUE(temporaryStayed);
+    EXPECT_EQ(engine::AtomicFile::ReadText(file), "whole");
+    EXPECT_EQ(engine::AtomicFile::RemoveStaleTemporaries(file), 1);
+    EXPECT_EQ(Leftovers({"save.dat"}), std::vector<std::string>{});
+}
+
+// Several processes at once: writers replace the file over and over while others remove stale
+// temporaries; no write fails and the file always holds one whole write.
+TEST_F(AtomicFile, ConcurrentWritersAndRemoversInOtherProcessesDoNotBreakEachOther) {
+    const fs::path file = folder_ / "save.dat";
+    const std::string a(64 * 1024, 'a'), b(64 * 1024, 'b');
+    engine::AtomicFile::Write(file, std::string_view(a));
+    std::vector<pid_t> children;
+    for (int p = 0; p < 6; ++p) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            for (int i = 0; i < 150; ++i) {
+                try {
+                    if (p % 2 == 0) {
+                        engine::AtomicFile::Write(file, std::string_view(i % 2 ? a : b));
+                    } else {
+                        engine::AtomicFile::RemoveStaleTemporaries(file);
+                        const std::string seen = engine::AtomicFile::ReadText(file);
+                        if (seen != a && seen != b) ++failures;
+                    }
+                } catch (const std::exception&) {
+                    ++failures;
+                }
+            }
+            ::_exit(failures == 0 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "process " << pid << " saw a failure";
+    }
+    EXPECT_EQ(Leftovers({"save.dat"}), std::vector<std::string>{});
 }
 
 } // namespace
