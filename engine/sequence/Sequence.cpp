@@ -1,6 +1,8 @@
 #include "engine/sequence/Sequence.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Debug.h"
@@ -17,15 +19,9 @@ SequenceState::~SequenceState() {
 }
 
 void Park(SequenceState* state, std::coroutine_handle<> leaf, WaitKind kind, double seconds,
-          std::function<bool()> predicate) {
-    if (!state) throw std::logic_error("a wait was awaited outside a running sequence");
-    auto& clock = Runtime::Current().GetClock();
-    state->leaf = leaf;
-    state->wait = kind;
-    state->setFrame = clock.frameCount;
-    state->predicate = std::move(predicate);
-    if (kind == WaitKind::GameTime) state->until = clock.time + seconds;
-    if (kind == WaitKind::RealTime) state->until = clock.realtime + seconds;
+          std::function<bool()>&& predicate) {
+    if (!state || !state->scheduler) throw std::logic_error("a wait was awaited outside a running sequence");
+    state->scheduler->Park(*state, leaf, kind, seconds, std::move(predicate));
 }
 
 }  // namespace detail
@@ -40,10 +36,23 @@ WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 WaitAwaiter Until(std::function<bool()> predicate) { return {WaitKind::Until, 0, std::move(predicate)}; }
 WaitAwaiter While(std::function<bool()> predicate) { return {WaitKind::While, 0, std::move(predicate)}; }
 
+namespace {
+
+// Orders the timer heap so that its front is the earliest due, the earliest started among equals.
+template <class T>
+bool Later(const T& a, const T& b) {
+    return a.due != b.due ? a.due > b.due : a.id > b.id;
+}
+
+constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+}  // namespace
+
 SequenceScheduler::~SequenceScheduler() { StopAll(); }
 
 SequenceHandle SequenceScheduler::Start(Sequence sequence, Behaviour* owner) {
     if (!sequence.Valid()) return {};
+    clock_ = &Runtime::Current().GetClock();
     auto state = std::make_shared<detail::SequenceState>();
     state->name = sequence.Name();
     auto handle = sequence.Release();
@@ -52,10 +61,40 @@ SequenceHandle SequenceScheduler::Start(Sequence sequence, Behaviour* owner) {
     state->leaf = handle;
     state->id = nextId_++;
     state->owner = owner;
+    state->scheduler = this;
     if (owner) state->ownerControl = owner->Control();
+    state->slot = states_.size();
     states_.push_back(state);
     Resume(*state);
     return SequenceHandle(state);
+}
+
+void SequenceScheduler::Park(detail::SequenceState& s, std::coroutine_handle<> leaf, WaitKind kind, double seconds,
+                             std::function<bool()>&& predicate) {
+    const int frame = clock_->frameCount;
+    s.leaf = leaf;
+    s.wait = kind;
+    s.listed = true;
+    switch (kind) {
+        case WaitKind::NextFrame: frameWaits_.Push({&s, s.id, frame}); break;
+        case WaitKind::EndOfFrame: endOfFrameWaits_.Push({&s, s.id, frame}); break;
+        case WaitKind::Until:
+        case WaitKind::While:
+            s.predicate = std::move(predicate);
+            conditionWaits_.Push({&s, s.id, frame});
+            break;
+        case WaitKind::GameTime:
+        case WaitKind::RealTime: {
+            auto& queue = kind == WaitKind::GameTime ? gameTimers_ : realTimers_;
+            double due = (kind == WaitKind::GameTime ? clock_->time : clock_->realtime) + seconds;
+            // A wait of NaN seconds never ends; as a key it would break the heap's order.
+            if (std::isnan(due)) due = std::numeric_limits<double>::infinity();
+            queue.heap.push_back({due, s.id, &s, frame});
+            std::push_heap(queue.heap.begin(), queue.heap.end(), Later<Timer>);
+            break;
+        }
+        case WaitKind::None: s.listed = false; break;
+    }
 }
 
 void SequenceScheduler::Stop(const SequenceHandle& handle) {
@@ -66,14 +105,33 @@ void SequenceScheduler::Stop(const SequenceHandle& handle) {
     if (!s->running) Finish(*s);
 }
 
+// Ends the sequence now. Its state goes at once unless a wait entry still points at it; then it
+// goes when that entry is taken. The caller must not touch `s` afterwards.
 void SequenceScheduler::Finish(detail::SequenceState& s) {
     s.done = true;
+    if (s.listed) {
+        if (s.wait == WaitKind::GameTime) ++gameTimers_.stale;
+        if (s.wait == WaitKind::RealTime) ++realTimers_.stale;
+    }
+    auto predicate = std::move(s.predicate);
     s.predicate = nullptr;
     if (s.root) {
-        s.root.destroy();
-        s.root = {};
+        auto root = std::exchange(s.root, {});
+        root.destroy();
     }
-    needsCollect_ = true;
+    if (!s.listed && !s.running) Release(s);
+}
+
+void SequenceScheduler::Release(detail::SequenceState& s) {
+    const std::size_t slot = s.slot;
+    if (slot == kNoSlot || slot >= states_.size() || states_[slot].get() != &s) return;
+    s.slot = kNoSlot;
+    auto keep = std::move(states_[slot]);
+    if (slot + 1 != states_.size()) {
+        states_[slot] = std::move(states_.back());
+        states_[slot]->slot = slot;
+    }
+    states_.pop_back();
 }
 
 void SequenceScheduler::Resume(detail::SequenceState& s) {
@@ -100,61 +158,123 @@ void SequenceScheduler::Resume(detail::SequenceState& s) {
 
 // False when the condition of an Until or While wait threw: the sequence then ends with the error.
 bool SequenceScheduler::TestCondition(detail::SequenceState& s, bool& ready) {
+    // Held here while it runs: the condition may stop its own sequence, which drops the state's copy.
+    auto predicate = std::move(s.predicate);
     try {
-        bool value = s.predicate && s.predicate();
+        bool value = predicate && predicate();
         ready = s.wait == WaitKind::Until ? value : !value;
+        if (!s.done && !ready) s.predicate = std::move(predicate);
         return true;
     } catch (...) {
         detail::LogCallbackError("condition of sequence " + (s.name.empty() ? std::string("(unnamed)") : s.name));
-        Finish(s);
+        if (!s.done) Finish(s);
         return false;
     }
 }
 
-void SequenceScheduler::ResumeFrameWaits() {
-    auto& clock = Runtime::Current().GetClock();
-    const std::size_t count = states_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        auto& s = *states_[i];
-        if (s.done || s.running) continue;
-        if (s.ownerControl && !s.ownerControl->alive) {
-            Finish(s);
-            continue;
-        }
-        bool ready = false;
-        switch (s.wait) {
-            case WaitKind::NextFrame: ready = s.setFrame < clock.frameCount; break;
-            case WaitKind::GameTime: ready = s.setFrame < clock.frameCount && clock.time >= s.until; break;
-            case WaitKind::RealTime: ready = s.setFrame < clock.frameCount && clock.realtime >= s.until; break;
-            case WaitKind::Until:
-            case WaitKind::While:
-                if (s.setFrame < clock.frameCount && !TestCondition(s, ready)) continue;
-                break;
-            case WaitKind::EndOfFrame:
-            case WaitKind::None: break;
-        }
-        if (ready) Resume(s);
+void SequenceScheduler::DropStale(TimerQueue& queue) {
+    auto& heap = queue.heap;
+    auto kept = std::partition(heap.begin(), heap.end(), [](const Timer& t) { return !t.state->done; });
+    std::vector<detail::SequenceState*> gone;
+    for (auto it = kept; it != heap.end(); ++it) gone.push_back(it->state);
+    heap.erase(kept, heap.end());
+    std::make_heap(heap.begin(), heap.end(), Later<Timer>);
+    queue.stale = 0;
+    for (auto* s : gone) {
+        s->listed = false;
+        Release(*s);
     }
-    if (needsCollect_) Collect();
 }
 
-void SequenceScheduler::ResumeEndOfFrame() {
-    const std::size_t count = states_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        auto& s = *states_[i];
-        if (s.done || s.running || s.wait != WaitKind::EndOfFrame) continue;
-        if (s.ownerControl && !s.ownerControl->alive) {
+void SequenceScheduler::RunTimers(TimerQueue& queue, double now, int frame) {
+    auto& heap = queue.heap;
+    // Entries of ended sequences are dropped as they come due; many of them at once are dropped
+    // in one sweep, so long waits of stopped sequences do not pile up.
+    if (queue.stale > 64 && queue.stale * 2 > heap.size()) DropStale(queue);
+    if (heap.empty() || heap.front().due > now) return;
+    dueTimers_.clear();
+    laterTimers_.clear();
+    while (!heap.empty() && heap.front().due <= now) {
+        std::pop_heap(heap.begin(), heap.end(), Later<Timer>);
+        // Set in this frame (before this phase): looked at from the next frame on.
+        (heap.back().frame == frame ? laterTimers_ : dueTimers_).push_back(heap.back());
+        heap.pop_back();
+    }
+    for (const Timer& t : laterTimers_) {
+        heap.push_back(t);
+        std::push_heap(heap.begin(), heap.end(), Later<Timer>);
+    }
+    // What the resumed sequences start or wait on now goes to the heap, not to this batch.
+    auto due = std::move(dueTimers_);
+    for (const Timer& t : due) {
+        auto& s = *t.state;
+        if (s.done) {
+            --queue.stale;
+        } else if (s.ownerControl && !s.ownerControl->alive) {
             Finish(s);
+            --queue.stale;
+        }
+        s.listed = false;
+        if (s.done) {
+            Release(s);
             continue;
         }
         Resume(s);
     }
-    if (needsCollect_) Collect();
+    due.clear();
+    dueTimers_ = std::move(due);  // keeps its capacity for the next frame
 }
 
-void SequenceScheduler::Collect() {
-    std::erase_if(states_, [](const std::shared_ptr<detail::SequenceState>& s) { return s->done; });
-    needsCollect_ = false;
+void SequenceScheduler::RunList(WaitList& list, int frame, ListMode mode) {
+    auto batch = std::move(batch_);
+    batch.clear();
+    batch.swap(list.entries);
+    const bool inOrder = list.inOrder;
+    list.inOrder = true;
+    std::size_t count = batch.size();
+    if (mode != ListMode::EndOfFrame) {
+        // Waits set in this frame before this phase are at the end; they stay for the next frame.
+        while (count > 0 && batch[count - 1].frame == frame) --count;
+        for (std::size_t i = count; i < batch.size(); ++i) list.Push(batch[i]);
+    }
+    if (!inOrder)
+        std::sort(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(count),
+                  [](const Parked& a, const Parked& b) { return a.id < b.id; });
+    for (std::size_t i = 0; i < count; ++i) {
+        const Parked p = batch[i];
+        auto& s = *p.state;
+        if (!s.done && s.ownerControl && !s.ownerControl->alive) Finish(s);
+        if (!s.done && mode == ListMode::Condition) {
+            bool ready = false;
+            if (TestCondition(s, ready) && !ready && !s.done) {
+                list.Push(p);
+                continue;
+            }
+        }
+        s.listed = false;
+        if (s.done) {
+            Release(s);
+            continue;
+        }
+        Resume(s);
+    }
+    batch.clear();
+    batch_ = std::move(batch);
+}
+
+void SequenceScheduler::ResumeFrameWaits() {
+    const Clock& clock = Runtime::Current().GetClock();
+    clock_ = &clock;
+    const int frame = clock.frameCount;
+    RunTimers(gameTimers_, clock.time, frame);
+    RunTimers(realTimers_, clock.realtime, frame);
+    if (!frameWaits_.entries.empty()) RunList(frameWaits_, frame, ListMode::Frame);
+    if (!conditionWaits_.entries.empty()) RunList(conditionWaits_, frame, ListMode::Condition);
+}
+
+void SequenceScheduler::ResumeEndOfFrame() {
+    clock_ = &Runtime::Current().GetClock();
+    if (!endOfFrameWaits_.entries.empty()) RunList(endOfFrameWaits_, clock_->frameCount, ListMode::EndOfFrame);
 }
 
 std::size_t SequenceScheduler::RunningCount() const {
@@ -162,9 +282,13 @@ std::size_t SequenceScheduler::RunningCount() const {
 }
 
 std::vector<std::string> SequenceScheduler::RunningNames() const {
-    std::vector<std::string> out;
+    std::vector<const detail::SequenceState*> running;
     for (auto& s : states_)
-        if (!s->done) out.push_back(s->name);
+        if (!s->done) running.push_back(s.get());
+    std::sort(running.begin(), running.end(), [](auto* a, auto* b) { return a->id < b->id; });
+    std::vector<std::string> out;
+    out.reserve(running.size());
+    for (auto* s : running) out.push_back(s->name);
     return out;
 }
 
@@ -172,9 +296,17 @@ void SequenceScheduler::StopAll() {
     // Move out first: destroying frames may run destructors that touch the scheduler.
     auto states = std::move(states_);
     states_.clear();
+    frameWaits_ = {};
+    conditionWaits_ = {};
+    endOfFrameWaits_ = {};
+    gameTimers_ = {};
+    realTimers_ = {};
+    for (auto& s : states) {
+        s->listed = false;
+        s->slot = kNoSlot;
+    }
     for (auto& s : states)
         if (!s->done && !s->running) Finish(*s);
-    needsCollect_ = false;
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@
 namespace engine {
 
 class Behaviour;
+class SequenceScheduler;
+struct Clock;
 
 namespace detail {
 
@@ -27,16 +29,19 @@ struct SequenceState {
     std::coroutine_handle<> root;
     std::coroutine_handle<> leaf;
     WaitKind wait = WaitKind::None;
-    double until = 0;
-    int setFrame = 0;
     std::function<bool()> predicate;
     std::shared_ptr<ObjectControl> ownerControl;  // the owning behaviour's liveness record
     Behaviour* owner = nullptr;
+    SequenceScheduler* scheduler = nullptr;
     std::string name;
-    std::uint64_t id = 0;
+    std::uint64_t id = 0;  // start order
+    std::size_t slot = 0;  // place in the scheduler's list of states
     bool done = false;
     bool stopRequested = false;
     bool running = false;
+    // A wait list or timer queue holds an entry for it, so the scheduler keeps it until that entry
+    // is taken, even once it is done.
+    bool listed = false;
     std::exception_ptr error;
     ~SequenceState();
 };
@@ -48,7 +53,7 @@ struct PromiseBase {
 
 // Records the wait on the sequence state; the scheduler resumes the leaf when it is over.
 void Park(SequenceState* state, std::coroutine_handle<> leaf, WaitKind kind, double seconds,
-          std::function<bool()> predicate);
+          std::function<bool()>&& predicate);
 
 struct WaitAwaiter {
     WaitKind kind;
@@ -196,7 +201,13 @@ private:
     std::weak_ptr<detail::SequenceState> state_;
 };
 
-// Owns every running sequence of a runtime and resumes them in the frame's sequence phases.
+// Owns every running sequence of a runtime and resumes them in the frame's sequence phases. A
+// frame touches only what it resumes: timed waits sit in one queue per clock ordered by due time,
+// next-frame, condition and end-of-frame waits in lists of their own.
+//
+// Order within the frame-wait phase: game-time waits that are due (by due time, then start order),
+// real-time waits likewise, next-frame waits, then Until/While conditions (each in start order).
+// A wait set in a frame is looked at from the next frame on, except EndOfFrame.
 class SequenceScheduler {
 public:
     SequenceScheduler() = default;
@@ -210,17 +221,59 @@ public:
     void ResumeFrameWaits();
     void ResumeEndOfFrame();
     std::size_t RunningCount() const;
+    // In start order.
     std::vector<std::string> RunningNames() const;
     void StopAll();
 
+    // Called by the awaiters: the sequence now waits on `kind`.
+    void Park(detail::SequenceState& s, std::coroutine_handle<> leaf, detail::WaitKind kind, double seconds,
+              std::function<bool()>&& predicate);
+
 private:
+    struct Parked {
+        detail::SequenceState* state;
+        std::uint64_t id;
+        int frame;  // when the wait was set
+    };
+    struct WaitList {
+        std::vector<Parked> entries;
+        bool inOrder = true;  // entries are in start order
+        void Push(const Parked& p) {
+            if (!entries.empty() && p.id < entries.back().id) inOrder = false;
+            entries.push_back(p);
+        }
+    };
+    struct Timer {
+        double due;
+        std::uint64_t id;
+        detail::SequenceState* state;
+        int frame;
+    };
+    struct TimerQueue {
+        std::vector<Timer> heap;  // a min-heap on (due, id)
+        std::size_t stale = 0;    // entries of sequences that ended while waiting
+    };
+    enum class ListMode { Frame, Condition, EndOfFrame };
+
     void Resume(detail::SequenceState& s);
     bool TestCondition(detail::SequenceState& s, bool& ready);
     void Finish(detail::SequenceState& s);
-    void Collect();
+    void Release(detail::SequenceState& s);
+    void RunTimers(TimerQueue& queue, double now, int frame);
+    void RunList(WaitList& list, int frame, ListMode mode);
+    void DropStale(TimerQueue& queue);
+
     std::vector<std::shared_ptr<detail::SequenceState>> states_;
+    WaitList frameWaits_;
+    WaitList conditionWaits_;
+    WaitList endOfFrameWaits_;
+    TimerQueue gameTimers_;
+    TimerQueue realTimers_;
+    std::vector<Parked> batch_;
+    std::vector<Timer> dueTimers_;
+    std::vector<Timer> laterTimers_;
+    const Clock* clock_ = nullptr;
     std::uint64_t nextId_ = 1;
-    bool needsCollect_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+
 #include "engine/core/Behaviour.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/SceneManager.h"
@@ -9,6 +12,8 @@
 
 namespace engine::testing {
 namespace {
+
+using detail::WaitAwaiter;
 
 class Runner : public Behaviour {
 public:
@@ -67,6 +72,22 @@ public:
         log.push_back("asked");
         co_await Await(op);
         log.push_back(op->error.empty() ? "active " + Runtime::Current().Scenes().ActiveScene().Name() : "refused");
+    }
+    Sequence Logged(WaitAwaiter wait, std::string what) {
+        co_await std::move(wait);
+        log.push_back(std::move(what));
+    }
+    Sequence Stops(WaitAwaiter wait, std::string what, SequenceHandle* other) {
+        co_await std::move(wait);
+        log.push_back(std::move(what));
+        StopSequence(*other);
+    }
+    Sequence FramesAfter(WaitAwaiter first, std::string what) {
+        co_await std::move(first);
+        for (;;) {
+            co_await NextFrame();
+            log.push_back(what);
+        }
     }
     Sequence StopsItself(SequenceHandle* self) {
         co_await NextFrame();
@@ -181,6 +202,130 @@ TEST(SequenceAwait, AnAsynchronousSceneLoadIsAwaitedThroughAHeldBackActivation) 
     r.StartSequence(r.AwaitLoad(scenes.LoadSceneAsync("NoSuchScene")));
     world.Step(2);
     EXPECT_EQ(r.log.back(), "refused");
+}
+
+TEST_F(SequenceTest, TimersDueInOneFrameResumeInDueOrderThenStartOrder) {
+    // All three come due in the third frame (t = 0.05): the earlier due first, equals by start order.
+    r.StartSequence(r.Logged(Wait(0.04), "a 0.04"));
+    r.StartSequence(r.Logged(Wait(0.035), "b 0.035"));
+    r.StartSequence(r.Logged(Wait(0.035), "c 0.035"));
+    r.StartSequence(r.Logged(Wait(std::nan("")), "never"));
+    r.StartSequence(r.Logged(Wait(0.02), "d 0.02"));
+    world.Step(2);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"d 0.02"}));
+    world.Step();
+    EXPECT_EQ(r.log, (std::vector<std::string>{"d 0.02", "b 0.035", "c 0.035", "a 0.04"}));
+    world.Step(10);
+    EXPECT_EQ(r.log.size(), 4u);
+    EXPECT_EQ(world.runtime().Sequences().RunningCount(), 1u);  // the wait of NaN seconds never ends
+}
+
+TEST_F(SequenceTest, AFrameResumesTimersThenNextFrameWaitsThenConditions) {
+    bool flag = false;
+    r.StartSequence(r.Logged(Until([&] { return flag; }), "until"));
+    r.StartSequence(r.Logged(NextFrame(), "next frame"));
+    r.StartSequence(r.Logged(WaitRealtime(0), "real"));
+    r.StartSequence([](Runner& self, bool& f) -> Sequence {
+        co_await Wait(0);
+        self.log.push_back("game");
+        f = true;  // seen by the condition in this same frame
+    }(r, flag));
+    world.Step();
+    EXPECT_EQ(r.log, (std::vector<std::string>{"game", "real", "next frame", "until"}));
+}
+
+TEST_F(SequenceTest, WaitsSetThisFrameBeforeTheirPhaseWaitForTheNextFrame) {
+    world.Step();
+    // Started between frames: nothing resumes before the next frame's phase, zero waits included.
+    r.StartSequence(r.Logged(Wait(0), "game"));
+    r.StartSequence(r.Logged(WaitRealtime(-1), "real"));
+    r.StartSequence(r.Logged(NextFrame(), "next"));
+    r.StartSequence(r.Logged(Until([] { return true; }), "until"));
+    EXPECT_TRUE(r.log.empty());
+    world.Step();
+    EXPECT_EQ(r.log, (std::vector<std::string>{"game", "real", "next", "until"}));
+}
+
+TEST_F(SequenceTest, NextFrameWaitsResumeInStartOrderWhateverOrderTheyWereSetIn) {
+    // The first sequence sets its next-frame waits at the end of the frame, after the second one.
+    r.StartSequence(r.FramesAfter(EndOfFrame(), "first"));
+    r.StartSequence(r.FramesAfter(NextFrame(), "second"));
+    world.Step(3);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"first", "second", "first", "second"}));
+}
+
+TEST_F(SequenceTest, ASequenceStoppedWhileWaitingIsNeverResumed) {
+    bool flag = true;
+    const std::vector<std::pair<const char*, WaitAwaiter (*)()>> waits = {
+        {"game", [] { return Wait(0.05); }},
+        {"real", [] { return WaitRealtime(0.05); }},
+        {"next", [] { return NextFrame(); }},
+        {"end", [] { return EndOfFrame(); }},
+    };
+    for (auto& [what, wait] : waits) {
+        auto h = r.StartSequence(r.Logged(wait(), what));
+        r.StopSequence(h);
+    }
+    auto until = r.StartSequence(r.Logged(Until([&] { return flag; }), "until"));
+    r.StopSequence(until);
+    // Stopped by another sequence that comes due in the same frame, before it.
+    SequenceHandle victim;
+    r.StartSequence(r.Stops(Wait(0.03), "stopper", &victim));
+    victim = r.StartSequence(r.Logged(Wait(0.03), "victim"));
+    world.Step(10);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"stopper"}));
+    EXPECT_EQ(world.runtime().Sequences().RunningCount(), 0u);
+}
+
+class Destroyer : public Behaviour {
+public:
+    GameObject* target = nullptr;
+    void Update() override {
+        if (target) Object::Destroy(target);
+        target = nullptr;
+    }
+};
+
+Sequence Record(WaitAwaiter wait, std::vector<std::string>& out, std::string what) {
+    co_await std::move(wait);
+    out.push_back(std::move(what));
+}
+
+TEST_F(SequenceTest, AWaitOfAnObjectDestroyedEarlierInTheFrameIsNotResumed) {
+    std::vector<std::string> events;  // outlives the runner
+    r.StartSequence(Record(Wait(0.03), events, "game"));
+    r.StartSequence(Record(NextFrame(), events, "next"));
+    world.Step();
+    // Destroyed in the Update of the frame in which the timer comes due, freed at its end.
+    world.Add<Destroyer>("destroyer").target = &r.GetGameObject();
+    world.Step(3);
+    EXPECT_EQ(events, (std::vector<std::string>{"next"}));
+    EXPECT_EQ(world.runtime().Sequences().RunningCount(), 0u);
+}
+
+TEST_F(SequenceTest, StoppedLongWaitsAreFreedWithoutWaitingForTheirTime) {
+    std::vector<std::weak_ptr<detail::SequenceState>> states;
+    for (int i = 0; i < 500; ++i) {
+        auto h = r.StartSequence(r.Logged(Wait(1e6), "never"));
+        states.push_back(h.Lock());
+        r.StopSequence(h);
+    }
+    r.StartSequence(r.Logged(Wait(1e6), "kept"));
+    world.Step();
+    for (auto& s : states) EXPECT_TRUE(s.expired());
+    EXPECT_EQ(world.runtime().Sequences().RunningCount(), 1u);
+}
+
+TEST_F(SequenceTest, RunningNamesAreInStartOrder) {
+    auto a = r.StartSequence(r.Forever().Named("a"));
+    r.StartSequence(r.Forever().Named("b"));
+    auto c = r.StartSequence(r.Forever().Named("c"));
+    r.StartSequence(r.Logged(Wait(1), "d").Named("d"));
+    r.StopSequence(a);
+    world.Step();
+    r.StartSequence(r.Forever().Named("e"));
+    r.StopSequence(c);
+    EXPECT_EQ(world.runtime().Sequences().RunningNames(), (std::vector<std::string>{"b", "d", "e"}));
 }
 
 }  // namespace
