@@ -16,3 +16,7 @@ std::vector<std::uint8_t> EncodeGameData(const GameData& data);
 // The record held by the stream, with its nulls and shared objects; nullptr when the stream is
 // well-formed but its root is not the game's GameData. Throws NrbfError for a malformed stream.
 std::shared_ptr<GameData> DecodeGameData(std::span<const std::uint8_t> bytes);
+
+// The same through the general reader alone, which builds the stream's object graph first: the
+// reference the direct path is checked against.
+std::shared_ptr<GameData> DecodeGameDataGeneral(std::span<const std::uint8_t> bytes);
