@@ -7,6 +7,8 @@
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "player/PlayerTypes.h"
@@ -19,6 +21,8 @@ void RegisterAllTypes() {
     engine::RegisterAudioTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterRenderTypes();
+    engine::RegisterUiTypes();
+    engine::RegisterTweenTypes();
     engine::RegisterFxTypes();
     engine::RegisterNavigationTypes();
     RegisterPersistenceTypes();

@@ -226,6 +226,7 @@ void Runtime::Tick(double realDelta) {
     invokes_->Run(clock_.time);
     ForEachService("OnTweens", [&](Service& s) { s.OnTweens(); });
     RunPhase(Behaviour::kLateUpdate, "LateUpdate", [](Behaviour& b) { b.LateUpdate(); });
+    ForEachService("OnLayout", [&](Service& s) { s.OnLayout(); });
     ForEachService("OnRender", [&](Service& s) { s.OnRender(); });
     sequences_->ResumeEndOfFrame();
     ForEachService("OnEndOfFrame", [&](Service& s) { s.OnEndOfFrame(); });

@@ -13,6 +13,8 @@ public:
     // Before sequences resume: deliver completions of asynchronous work.
     virtual void OnPoll() {}
     virtual void OnTweens() {}
+    // After LateUpdate, before rendering: the screen-control layout pass.
+    virtual void OnLayout() {}
     virtual void OnRender() {}
     virtual void OnEndOfFrame() {}
 };

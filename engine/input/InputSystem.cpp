@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/TouchControl.h"
 
@@ -219,6 +220,7 @@ void InputSystem::RemoveControl(const TouchControl& control) {
 }
 
 bool InputSystem::TryCapture(int pointerId, const TouchControl& control) {
+    if (std::find(claims_.begin(), claims_.end(), pointerId) != claims_.end()) return false;
     for (auto& c : captures_)
         if (c.first == pointerId) return c.second == &control;
     captures_.emplace_back(pointerId, &control);
@@ -230,7 +232,12 @@ void InputSystem::ReleaseCapture(int pointerId, const TouchControl& control) {
 }
 
 bool InputSystem::IsCaptured(int pointerId) const {
+    if (std::find(claims_.begin(), claims_.end(), pointerId) != claims_.end()) return true;
     return std::any_of(captures_.begin(), captures_.end(), [&](auto& c) { return c.first == pointerId; });
+}
+
+void InputSystem::ClaimPointer(int pointerId) {
+    if (std::find(claims_.begin(), claims_.end(), pointerId) == claims_.end()) claims_.push_back(pointerId);
 }
 
 void InputSystem::CommitPointers() {
@@ -270,6 +277,10 @@ void InputSystem::EndCaptures() {
         bool owner = std::any_of(controls_.begin(), controls_.end(), [&](auto& r) { return r.Get() == cap.second; });
         return !owner || !p || !p->held;
     });
+    std::erase_if(claims_, [&](int id) {
+        const PointerState* p = FindPointer(id);
+        return !p || !p->held;
+    });
 }
 
 void InputSystem::CommitAxes(float dt) {
@@ -305,6 +316,7 @@ void InputSystem::CommitAxes(float dt) {
 void InputSystem::OnInput() {
     const float dt = runtime_.GetClock().unscaledDeltaTime;
     CommitPointers();
+    if (screenControls) Guarded("screen controls", [&] { screenControls(*this); });
     SampleControls();
     buttons_.Commit();
     keys_.Commit();

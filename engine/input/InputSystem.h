@@ -2,6 +2,7 @@
 // pointers between frames; at the start of each frame it turns them into what game code reads.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -94,6 +95,13 @@ public:
     // Pointer down, drag and up for the scene objects under the pointers.
     PointerEvents pointerEvents;
 
+    // Runs each input phase once the pointers are committed, before touch controls and scene
+    // objects see them: the screen controls take the pointers pressed on them here.
+    std::function<void(InputSystem&)> screenControls;
+    // The pointer belongs to the screen controls until it is released: no touch control captures
+    // it and no scene object gets its callbacks.
+    void ClaimPointer(int pointerId);
+
     void OnInput() override;
 
 private:
@@ -148,6 +156,7 @@ private:
     std::vector<PointerState> frame_;
     std::vector<Ref<TouchControl>> controls_;
     std::vector<std::pair<int, const TouchControl*>> captures_;
+    std::vector<int> claims_;
 };
 
 }  // namespace engine

@@ -1,0 +1,6 @@
+// Registers the authored tween animation component.
+#pragma once
+
+namespace engine {
+void RegisterTweenTypes();
+}  // namespace engine

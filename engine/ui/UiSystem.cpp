@@ -1,0 +1,340 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+namespace {
+
+bool Near(Vector2 a, Vector2 b) { return std::fabs(a.x - b.x) <= 1e-4f && std::fabs(a.y - b.y) <= 1e-4f; }
+
+// The sizes an aspect fitter asks for inside `parent`.
+void ApplyFitter(RectTransform& rt, const AspectRatioFitter& f, const Rect& parent) {
+    const float ratio = f.aspectRatio;
+    if (ratio <= 0 || !std::isfinite(ratio)) return;
+    const Vector2 span = (rt.anchorMax - rt.anchorMin) * parent.size();
+    switch (f.aspectMode) {
+        case AspectRatioFitter::AspectMode::None:
+            return;
+        case AspectRatioFitter::AspectMode::WidthControlsHeight: {
+            const float w = span.x + rt.sizeDelta.x;
+            rt.sizeDelta.y = w / ratio - span.y;
+            return;
+        }
+        case AspectRatioFitter::AspectMode::HeightControlsWidth: {
+            const float h = span.y + rt.sizeDelta.y;
+            rt.sizeDelta.x = h * ratio - span.x;
+            return;
+        }
+        case AspectRatioFitter::AspectMode::FitInParent:
+        case AspectRatioFitter::AspectMode::EnvelopeParent: {
+            if (parent.width <= 0 || parent.height <= 0) return;
+            const bool wider = parent.width / parent.height > ratio;
+            const bool fit = f.aspectMode == AspectRatioFitter::AspectMode::FitInParent;
+            Vector2 size = (wider == fit) ? Vector2{parent.height * ratio, parent.height} : Vector2{parent.width, parent.width / ratio};
+            rt.anchorMin = {0, 0};
+            rt.anchorMax = {1, 1};
+            rt.anchoredPosition = {0, 0};
+            rt.sizeDelta = size - parent.size();
+            return;
+        }
+    }
+}
+
+Vector4 Intersect(Vector4 a, const Rect& b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.xMax()), std::min(a.w, b.yMax())};
+}
+
+}  // namespace
+
+struct UiSystem::Walk {
+    UiSystem& ui;
+    int order;
+    long serial;
+    std::vector<ScrollRect*> scrolls;
+    int elements = 0;
+    int recomputed = 0;
+
+    struct Parent {
+        const RectTransform* rt;
+        float alpha;
+        bool interactable, blocks;
+        Vector4 clip;
+        bool clipped;
+    };
+
+    // Computes `rt` inside its parent and visits its children.
+    void Visit(RectTransform& rt, const Parent& parent, bool emit) {
+        ++elements;
+        Transform& t = rt.GetTransform();
+        // Moved through its Transform since the last pass (code, a tween): the offset is kept.
+        Vector3 local = t.LocalPosition();
+        if (rt.wroteLocal_ && (local.x != rt.lastWrittenLocal_.x || local.y != rt.lastWrittenLocal_.y)) {
+            rt.anchoredPosition += Vector2{local.x - rt.lastWrittenLocal_.x, local.y - rt.lastWrittenLocal_.y};
+        }
+        if (auto* f = rt.fitter_.Get(); f && f->Enabled()) ApplyFitter(rt, *f, parent.rt->rect_);
+        RectTransform::Inputs in{rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, local, t.LocalScale(), t.LocalRotation()};
+        if (!rt.laidOut_ || !(in == rt.inputs_) || rt.parentVersionSeen_ != parent.rt->version_) {
+            ++recomputed;
+            const Rect inParent = RectTransform::ComputeRectInParent(parent.rt->rect_, rt.anchorMin, rt.anchorMax, rt.pivot,
+                                                                     rt.anchoredPosition, rt.sizeDelta);
+            const Vector2 pivotAt{inParent.x + rt.pivot.x * inParent.width, inParent.y + rt.pivot.y * inParent.height};
+            rt.rect_ = {-rt.pivot.x * inParent.width, -rt.pivot.y * inParent.height, inParent.width, inParent.height};
+            if (local.x != pivotAt.x || local.y != pivotAt.y) {
+                local.x = pivotAt.x;
+                local.y = pivotAt.y;
+                t.SetLocalPosition(local);
+            }
+            rt.lastWrittenLocal_ = local;
+            rt.wroteLocal_ = true;
+            const Quaternion q = t.LocalRotation();
+            const Vector3 s = t.LocalScale();
+            const Vector3 ax = q * Vector3{s.x, 0, 0};
+            const Vector3 ay = q * Vector3{0, s.y, 0};
+            const auto& pa = parent.rt->affine_;
+            rt.affine_.origin = pa.Apply(pivotAt);
+            rt.affine_.axisX = pa.axisX * ax.x + pa.axisY * ax.y;
+            rt.affine_.axisY = pa.axisX * ay.x + pa.axisY * ay.y;
+            Vector2 c[4];
+            rt.GetScreenCorners(c);
+            Vector2 lo = c[0], hi = c[0];
+            for (auto& p : c) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            rt.screenRect_ = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+            in.localPosition = local;
+            rt.inputs_ = in;
+            rt.parentVersionSeen_ = parent.rt->version_;
+            ++rt.version_;
+            rt.laidOut_ = true;
+        }
+        rt.layoutFrame_ = ui.frame_;
+
+        Parent mine{&rt, parent.alpha, parent.interactable, parent.blocks, parent.clip, parent.clipped};
+        if (auto* g = rt.group_.Get(); g && g->Enabled()) {
+            if (g->ignoreParentGroups) {
+                mine.alpha = g->alpha;
+                mine.interactable = g->interactable;
+                mine.blocks = g->blocksRaycasts;
+            } else {
+                mine.alpha *= g->alpha;
+                mine.interactable = mine.interactable && g->interactable;
+                mine.blocks = mine.blocks && g->blocksRaycasts;
+            }
+        }
+        rt.groupAlpha_ = mine.alpha;
+        rt.groupInteractable_ = mine.interactable;
+        rt.groupBlocks_ = mine.blocks;
+        rt.clip_ = parent.clip;
+        rt.clipped_ = parent.clipped;
+
+        if (auto* sel = rt.selectable_.Get(); sel && sel->IsActiveAndEnabled()) sel->ApplyLook();
+        if (auto* sr = rt.scrollRect_.Get(); sr && sr->IsActiveAndEnabled()) scrolls.push_back(sr);
+
+        const bool outside = rt.clipped_ && (rt.screenRect_.xMax() < rt.clip_.x || rt.screenRect_.x > rt.clip_.z ||
+                                             rt.screenRect_.yMax() < rt.clip_.y || rt.screenRect_.y > rt.clip_.w);
+        if (auto* g = rt.graphic_.Get(); g && g->IsActiveAndEnabled()) {
+            if (emit && !outside) g->Emit(ui.drawList_, rt, mine.alpha, order);
+            if (g->raycastTarget && mine.blocks && !outside) ui.scratchTargets_.push_back({&rt, g, order, serial});
+        }
+        if (auto* m = rt.mask_.Get(); m && m->Enabled()) {
+            Vector4 c = mine.clipped ? mine.clip : Vector4{-1e30f, -1e30f, 1e30f, 1e30f};
+            mine.clip = Intersect(c, rt.screenRect_);
+            mine.clipped = true;
+        }
+        VisitChildren(t, mine, emit);
+    }
+
+    void VisitChildren(Transform& t, const Parent& mine, bool emit) {
+        for (Transform* child : t.Children()) {
+            GameObject& go = child->GetGameObject();
+            if (!go.ActiveSelf() || !go.IsAlive()) continue;
+            RectTransform* crt = ui.FindRect(*child);
+            if (!crt) continue;
+            // A nested canvas with its own sorting is drawn and hit-tested as a canvas of its own.
+            if (auto* c = crt->canvas_.Get(); c && c->Enabled() && c->overrideSorting) {
+                Walk nested{ui, c->sortingOrder, c->enableSerial_, {}, 0, 0};
+                nested.Visit(*crt, mine, emit);
+                elements += nested.elements;
+                recomputed += nested.recomputed;
+                scrolls.insert(scrolls.end(), nested.scrolls.begin(), nested.scrolls.end());
+                continue;
+            }
+            Visit(*crt, mine, emit);
+        }
+    }
+};
+
+UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), events_(*this) {
+    auto& input = runtime_.Get<InputSystem>();
+    input.screenControls = [this](InputSystem& in) { events_.Dispatch(in); };
+    hooked_ = true;
+}
+
+UiSystem::~UiSystem() {
+    if (hooked_)
+        if (auto* input = runtime_.Find<InputSystem>()) input->screenControls = nullptr;
+}
+
+UiSystem& UiSystem::Current() { return Runtime::Current().Get<UiSystem>(); }
+
+UiSystem* UiSystem::CurrentOrNull() {
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? rt->Find<UiSystem>() : nullptr;
+}
+
+Vector2 UiSystem::ScreenSize() const {
+    if (auto* input = runtime_.Find<InputSystem>()) return input->ScreenSize();
+    return {1280, 720};
+}
+
+void UiSystem::AddCanvas(Canvas& c) {
+    for (auto& r : canvases_)
+        if (r.Get() == &c) return;
+    canvases_.emplace_back(&c);
+}
+
+void UiSystem::RemoveCanvas(Canvas& c) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.Get() == &c; });
+}
+
+RectTransform* UiSystem::FindRect(const Transform& t) {
+    auto it = rects_.find(&t);
+    if (it != rects_.end()) return it->second->IsAlive() ? it->second : nullptr;
+    auto* rt = t.GetGameObject().GetComponent<RectTransform>();
+    if (rt) {
+        rt->indexKey_ = &t;
+        rects_[&t] = rt;
+    }
+    return rt;
+}
+
+void UiSystem::RegisterRect(const Transform* t, RectTransform* rt) { rects_[t] = rt; }
+
+void UiSystem::UnregisterRect(const Transform* t, const RectTransform* rt) {
+    auto it = rects_.find(t);
+    if (it != rects_.end() && it->second == rt) rects_.erase(it);
+}
+
+void UiSystem::LayoutCanvas(Canvas& canvas, Vector2 screen, bool screenChanged) {
+    RectTransform& rt = RectTransform::Of(canvas.GetGameObject());
+    rt.canvas_ = Ref<Canvas>(&canvas);
+    const float s = canvas.ComputeScaleFactor(screen);
+    // The canvas covers the screen; its Transform sits at the screen's centre at the scale, so
+    // world positions of controls read in pixels.
+    Transform& t = canvas.GetTransform();
+    const Vector2 size = screen / s;
+    if (!rt.laidOut_ || screenChanged || canvas.lastScale_ != s || !Near(rt.rect_.size(), size)) {
+        rt.rect_ = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+        rt.affine_ = {{screen.x * 0.5f, screen.y * 0.5f}, {s, 0}, {0, s}};
+        rt.screenRect_ = {0, 0, screen.x, screen.y};
+        ++rt.version_;
+        rt.laidOut_ = true;
+    }
+    canvas.lastScale_ = s;
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0.5f, 0.5f};
+    rt.anchoredPosition = {0, 0};
+    rt.sizeDelta = size;
+    if (!t.Parent()) {
+        const Vector3 p{screen.x * 0.5f, screen.y * 0.5f, 0};
+        if (t.LocalPosition() != p) t.SetLocalPosition(p);
+        if (t.LocalScale() != Vector3{s, s, 1}) t.SetLocalScale({s, s, 1});
+    }
+    rt.layoutFrame_ = frame_;
+    rt.groupAlpha_ = 1;
+    rt.groupInteractable_ = rt.groupBlocks_ = true;
+    rt.clipped_ = false;
+
+    Walk::Parent top{&rt, 1.0f, true, true, {0, 0, 0, 0}, false};
+    if (auto* g = rt.group_.Get(); g && g->Enabled()) {
+        top.alpha = g->alpha;
+        top.interactable = g->interactable;
+        top.blocks = g->blocksRaycasts;
+    }
+    rt.groupAlpha_ = top.alpha;
+    rt.groupInteractable_ = top.interactable;
+    rt.groupBlocks_ = top.blocks;
+    // Up to two passes: a scroll view pulled back inside its bounds is laid out again at once.
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t commands = drawList_.commands.size(), vertices = drawList_.vertices.size();
+        const std::size_t texts = drawList_.textCount, targets = scratchTargets_.size();
+        Walk walk{*this, canvas.sortingOrder, canvas.enableSerial_, {}, 0, 0};
+        if (auto* g = rt.graphic_.Get(); g && g->IsActiveAndEnabled()) {
+            g->Emit(drawList_, rt, top.alpha, canvas.sortingOrder);
+            if (g->raycastTarget && top.blocks) scratchTargets_.push_back({&rt, g, canvas.sortingOrder, canvas.enableSerial_});
+        }
+        walk.VisitChildren(t, top, true);
+        stats_.elements += walk.elements;
+        stats_.recomputed += walk.recomputed;
+        bool moved = false;
+        for (ScrollRect* sr : walk.scrolls) moved = sr->Clamp() || moved;
+        if (!moved || pass == 1) break;
+        drawList_.commands.resize(commands);
+        drawList_.vertices.resize(vertices);
+        drawList_.textCount = texts;
+        scratchTargets_.resize(targets);
+    }
+}
+
+void UiSystem::Layout() {
+    ++frame_;
+    stats_ = {};
+    drawList_.Clear();
+    scratchTargets_.clear();
+    const Vector2 screen = ScreenSize();
+    drawList_.screenWidth = static_cast<int>(screen.x);
+    drawList_.screenHeight = static_cast<int>(screen.y);
+    const bool screenChanged = screen != lastScreen_;
+    lastScreen_ = screen;
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    // Canvases in drawing order: sorting order, then the order they were enabled in.
+    std::vector<Canvas*> roots;
+    roots.reserve(canvases_.size());
+    for (auto& r : canvases_) {
+        Canvas* c = r.Get();
+        if (c && c->IsActiveAndEnabled() && c->IsRootCanvas() && !c->overrideSorting) roots.push_back(c);
+        else if (c && c->IsActiveAndEnabled() && c->overrideSorting && c->IsRootCanvas()) {
+            // An overriding canvas at the top of its tree is a root like any other.
+            bool nested = false;
+            for (Transform* p = c->GetTransform().Parent(); p && !nested; p = p->Parent())
+                nested = p->GetGameObject().GetComponent<Canvas>() != nullptr;
+            if (!nested) roots.push_back(c);
+        }
+    }
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->enableSerial_ < b->enableSerial_;
+    });
+    for (Canvas* c : roots) LayoutCanvas(*c, screen, screenChanged);
+    stats_.canvases = static_cast<int>(roots.size());
+    // Nested canvases that sort on their own were emitted inside their parent's walk: order the
+    // commands by canvas (stable, so each canvas keeps its own order).
+    std::stable_sort(drawList_.commands.begin(), drawList_.commands.end(),
+                     [](const UiDrawCommand& a, const UiDrawCommand& b) { return a.canvasOrder < b.canvasOrder; });
+    targets_.clear();
+    targets_.insert(targets_.end(), scratchTargets_.rbegin(), scratchTargets_.rend());
+    std::stable_sort(targets_.begin(), targets_.end(), [](const Target& a, const Target& b) {
+        return a.canvasOrder != b.canvasOrder ? a.canvasOrder > b.canvasOrder : a.canvasSerial > b.canvasSerial;
+    });
+    stats_.commands = static_cast<int>(drawList_.commands.size());
+}
+
+void UiSystem::OnInput() {}
+
+void UiSystem::OnLayout() { Layout(); }
+
+}  // namespace engine

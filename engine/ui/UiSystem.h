@@ -1,0 +1,91 @@
+// The screen-control pass of each frame: after LateUpdate it lays out every enabled canvas for the
+// current screen size (dirty rectangles only), applies fitters, scroll clamps and control looks,
+// and emits the draw list the renderer consumes; it keeps the raycast targets in drawing order for
+// the event system, which handles pointers in the input phase.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Service.h"
+#include "engine/render/UiDrawList.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class RectTransform;
+class Runtime;
+class Transform;
+
+class UiSystem : public Service {
+public:
+    explicit UiSystem(Runtime& runtime);
+    ~UiSystem() override;
+
+    // The current one, made on first use.
+    static UiSystem& Current();
+    static UiSystem* CurrentOrNull();
+
+    // The screen the controls are laid out for: the input seam's screen size.
+    Vector2 ScreenSize() const;
+
+    // Lays out what changed and rebuilds the draw list and the raycast targets. Runs once per frame
+    // after LateUpdate; hit tests call it too when something changed since.
+    void Layout();
+    const UiDrawList& DrawList() const { return drawList_; }
+    EventSystem& Events() { return events_; }
+    // Counts layout passes; a control laid out in the latest one carries this number.
+    long Frame() const { return frame_; }
+
+    // One raycast target in drawing order within its canvas.
+    struct Target {
+        RectTransform* rect;
+        Graphic* graphic;
+        int canvasOrder;
+        long canvasSerial;
+    };
+    // Top-most first.
+    const std::vector<Target>& TargetsTopFirst() const { return targets_; }
+
+    void AddCanvas(Canvas& c);
+    void RemoveCanvas(Canvas& c);
+    long NextCanvasSerial() { return ++canvasSerial_; }
+    // The RectTransform of the object owning `t`, through an index kept by the RectTransforms.
+    RectTransform* FindRect(const Transform& t);
+    void RegisterRect(const Transform* t, RectTransform* rt);
+    void UnregisterRect(const Transform* t, const RectTransform* rt);
+
+    void OnInput() override;
+    void OnLayout() override;
+
+    // Figures of the last pass (tests and benchmarks read them).
+    struct Stats {
+        int canvases = 0;
+        int elements = 0;
+        int recomputed = 0;  // rectangles computed again (dirty)
+        int commands = 0;
+    };
+    const Stats& LastStats() const { return stats_; }
+
+private:
+    struct Walk;
+    void LayoutCanvas(Canvas& canvas, Vector2 screen, bool screenChanged);
+    Runtime& runtime_;
+    EventSystem events_;
+    std::vector<Ref<Canvas>> canvases_;
+    std::unordered_map<const Transform*, RectTransform*> rects_;
+    std::vector<Target> targets_;
+    std::vector<Target> scratchTargets_;
+    UiDrawList drawList_;
+    Vector2 lastScreen_{0, 0};
+    long canvasSerial_ = 0;
+    long frame_ = 0;
+    bool hooked_ = false;
+    Stats stats_;
+};
+
+}  // namespace engine
