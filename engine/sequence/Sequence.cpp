@@ -26,15 +26,7 @@ void Park(SequenceState* state, std::coroutine_handle<> leaf, WaitKind kind, dou
 
 }  // namespace detail
 
-using detail::WaitAwaiter;
 using detail::WaitKind;
-
-WaitAwaiter Wait(double seconds) { return {WaitKind::GameTime, seconds, {}}; }
-WaitAwaiter WaitRealtime(double seconds) { return {WaitKind::RealTime, seconds, {}}; }
-WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
-WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
-WaitAwaiter Until(std::function<bool()> predicate) { return {WaitKind::Until, 0, std::move(predicate)}; }
-WaitAwaiter While(std::function<bool()> predicate) { return {WaitKind::While, 0, std::move(predicate)}; }
 
 namespace {
 
@@ -48,11 +40,50 @@ constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 }  // namespace
 
+void SequenceScheduler::TimerQueue::Push(const Timer& t) {
+    if (head == run.size()) {
+        run.clear();
+        head = 0;
+    }
+    if (run.empty() || !Later(run.back(), t)) {
+        run.push_back(t);
+    } else {
+        heap.push_back(t);
+        std::push_heap(heap.begin(), heap.end(), Later<Timer>);
+    }
+}
+
+const SequenceScheduler::Timer& SequenceScheduler::TimerQueue::Front() const {
+    if (heap.empty()) return run[head];
+    if (head == run.size() || Later(run[head], heap.front())) return heap.front();
+    return run[head];
+}
+
+SequenceScheduler::Timer SequenceScheduler::TimerQueue::Pop() {
+    if (!heap.empty() && (head == run.size() || Later(run[head], heap.front()))) {
+        std::pop_heap(heap.begin(), heap.end(), Later<Timer>);
+        const Timer t = heap.back();
+        heap.pop_back();
+        return t;
+    }
+    const Timer t = run[head++];
+    // The taken part goes once it is most of the run, so the run's memory follows what waits.
+    if (head == run.size()) {
+        run.clear();
+        head = 0;
+    } else if (head >= 1024 && head * 2 >= run.size()) {
+        run.erase(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(head));
+        head = 0;
+    }
+    return t;
+}
+
 SequenceScheduler::~SequenceScheduler() { StopAll(); }
 
 SequenceHandle SequenceScheduler::Start(Sequence sequence, Behaviour* owner) {
     if (!sequence.Valid()) return {};
     clock_ = &Runtime::Current().GetClock();
+    frameCount_ = &clock_->frameCount;
     auto state = std::make_shared<detail::SequenceState>();
     state->name = sequence.Name();
     auto handle = sequence.Release();
@@ -76,7 +107,7 @@ void SequenceScheduler::Park(detail::SequenceState& s, std::coroutine_handle<> l
     s.wait = kind;
     s.listed = true;
     switch (kind) {
-        case WaitKind::NextFrame: frameWaits_.Push({&s, s.id, frame}); break;
+        case WaitKind::NextFrame: ParkNextFrame(s, leaf); break;
         case WaitKind::EndOfFrame: endOfFrameWaits_.Push({&s, s.id, frame}); break;
         case WaitKind::Until:
         case WaitKind::While:
@@ -89,8 +120,7 @@ void SequenceScheduler::Park(detail::SequenceState& s, std::coroutine_handle<> l
             double due = (kind == WaitKind::GameTime ? clock_->time : clock_->realtime) + seconds;
             // A wait of NaN seconds never ends; as a key it would break the heap's order.
             if (std::isnan(due)) due = std::numeric_limits<double>::infinity();
-            queue.heap.push_back({due, s.id, &s, frame});
-            std::push_heap(queue.heap.begin(), queue.heap.end(), Later<Timer>);
+            queue.Push({due, s.id, &s, frame});
             break;
         }
         case WaitKind::None: s.listed = false; break;
@@ -134,26 +164,32 @@ void SequenceScheduler::Release(detail::SequenceState& s) {
     states_.pop_back();
 }
 
-void SequenceScheduler::Resume(detail::SequenceState& s) {
+inline void SequenceScheduler::Resume(detail::SequenceState& s) {
     if (s.done) return;
     s.wait = WaitKind::None;
     s.running = true;
     s.leaf.resume();
     s.running = false;
-    if (s.error) {
-        try {
-            std::rethrow_exception(s.error);
-        } catch (const std::exception& e) {
-            Debug::LogError("sequence " + (s.name.empty() ? std::string("(unnamed)") : s.name) +
-                            " ended by an error: " + e.what());
-        } catch (...) {
-            Debug::LogError("sequence " + s.name + " ended by an unknown error");
-        }
-        s.error = nullptr;
-        Finish(s);
+    if (s.error) [[unlikely]] {
+        Failed(s);
         return;
     }
-    if (s.stopRequested || s.root.done()) Finish(s);
+    // Parked again means not at its end.
+    if (s.stopRequested || (!s.listed && s.root.done())) Finish(s);
+}
+
+// An uncaught error ends the sequence; it is logged with the sequence's name.
+void SequenceScheduler::Failed(detail::SequenceState& s) {
+    try {
+        std::rethrow_exception(s.error);
+    } catch (const std::exception& e) {
+        Debug::LogError("sequence " + (s.name.empty() ? std::string("(unnamed)") : s.name) +
+                        " ended by an error: " + e.what());
+    } catch (...) {
+        Debug::LogError("sequence " + s.name + " ended by an unknown error");
+    }
+    s.error = nullptr;
+    Finish(s);
 }
 
 // False when the condition of an Until or While wait threw: the sequence then ends with the error.
@@ -173,12 +209,17 @@ bool SequenceScheduler::TestCondition(detail::SequenceState& s, bool& ready) {
 }
 
 void SequenceScheduler::DropStale(TimerQueue& queue) {
-    auto& heap = queue.heap;
-    auto kept = std::partition(heap.begin(), heap.end(), [](const Timer& t) { return !t.state->done; });
+    const auto ended = [](const Timer& t) { return t.state->done; };
     std::vector<detail::SequenceState*> gone;
-    for (auto it = kept; it != heap.end(); ++it) gone.push_back(it->state);
-    heap.erase(kept, heap.end());
-    std::make_heap(heap.begin(), heap.end(), Later<Timer>);
+    for (std::size_t i = queue.head; i < queue.run.size(); ++i)
+        if (ended(queue.run[i])) gone.push_back(queue.run[i].state);
+    for (const Timer& t : queue.heap)
+        if (ended(t)) gone.push_back(t.state);
+    queue.run.erase(queue.run.begin(), queue.run.begin() + static_cast<std::ptrdiff_t>(queue.head));
+    queue.head = 0;
+    std::erase_if(queue.run, ended);
+    std::erase_if(queue.heap, ended);
+    std::make_heap(queue.heap.begin(), queue.heap.end(), Later<Timer>);
     queue.stale = 0;
     for (auto* s : gone) {
         s->listed = false;
@@ -187,24 +228,19 @@ void SequenceScheduler::DropStale(TimerQueue& queue) {
 }
 
 void SequenceScheduler::RunTimers(TimerQueue& queue, double now, int frame) {
-    auto& heap = queue.heap;
     // Entries of ended sequences are dropped as they come due; many of them at once are dropped
     // in one sweep, so long waits of stopped sequences do not pile up.
-    if (queue.stale > 64 && queue.stale * 2 > heap.size()) DropStale(queue);
-    if (heap.empty() || heap.front().due > now) return;
+    if (queue.stale > 64 && queue.stale * 2 > queue.Size()) DropStale(queue);
+    if (queue.Empty() || queue.Front().due > now) return;
     dueTimers_.clear();
     laterTimers_.clear();
-    while (!heap.empty() && heap.front().due <= now) {
-        std::pop_heap(heap.begin(), heap.end(), Later<Timer>);
+    while (!queue.Empty() && queue.Front().due <= now) {
+        const Timer t = queue.Pop();
         // Set in this frame (before this phase): looked at from the next frame on.
-        (heap.back().frame == frame ? laterTimers_ : dueTimers_).push_back(heap.back());
-        heap.pop_back();
+        (t.frame == frame ? laterTimers_ : dueTimers_).push_back(t);
     }
-    for (const Timer& t : laterTimers_) {
-        heap.push_back(t);
-        std::push_heap(heap.begin(), heap.end(), Later<Timer>);
-    }
-    // What the resumed sequences start or wait on now goes to the heap, not to this batch.
+    for (const Timer& t : laterTimers_) queue.Push(t);
+    // What the resumed sequences start or wait on now goes to the queue, not to this batch.
     auto due = std::move(dueTimers_);
     for (const Timer& t : due) {
         auto& s = *t.state;
@@ -240,6 +276,19 @@ void SequenceScheduler::RunList(WaitList& list, int frame, ListMode mode) {
     if (!inOrder)
         std::sort(batch.begin(), batch.begin() + static_cast<std::ptrdiff_t>(count),
                   [](const Parked& a, const Parked& b) { return a.id < b.id; });
+    if (mode != ListMode::Condition) {
+        // No owner check here: an owner that dies or is deactivated stops its sequences at once.
+        for (std::size_t i = 0; i < count; ++i) {
+            auto& s = *batch[i].state;
+            s.listed = false;
+            if (s.done) {
+                Release(s);
+                continue;
+            }
+            Resume(s);
+        }
+        count = 0;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const Parked p = batch[i];
         auto& s = *p.state;
@@ -265,6 +314,7 @@ void SequenceScheduler::RunList(WaitList& list, int frame, ListMode mode) {
 void SequenceScheduler::ResumeFrameWaits() {
     const Clock& clock = Runtime::Current().GetClock();
     clock_ = &clock;
+    frameCount_ = &clock.frameCount;
     const int frame = clock.frameCount;
     RunTimers(gameTimers_, clock.time, frame);
     RunTimers(realTimers_, clock.realtime, frame);
@@ -274,6 +324,7 @@ void SequenceScheduler::ResumeFrameWaits() {
 
 void SequenceScheduler::ResumeEndOfFrame() {
     clock_ = &Runtime::Current().GetClock();
+    frameCount_ = &clock_->frameCount;
     if (!endOfFrameWaits_.entries.empty()) RunList(endOfFrameWaits_, clock_->frameCount, ListMode::EndOfFrame);
 }
 

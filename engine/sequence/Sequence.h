@@ -22,27 +22,28 @@ struct Clock;
 
 namespace detail {
 
-enum class WaitKind { None, NextFrame, EndOfFrame, GameTime, RealTime, Until, While };
+enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, GameTime, RealTime, Until, While };
 
-// One running sequence as the scheduler sees it: which coroutine to resume next and on what.
+// One running sequence as the scheduler sees it: which coroutine to resume next and on what. What a
+// resumption touches comes first; the state is kept small, since a frame may resume thousands.
 struct SequenceState {
     std::coroutine_handle<> root;
     std::coroutine_handle<> leaf;
-    WaitKind wait = WaitKind::None;
-    std::function<bool()> predicate;
-    std::shared_ptr<ObjectControl> ownerControl;  // the owning behaviour's liveness record
-    Behaviour* owner = nullptr;
     SequenceScheduler* scheduler = nullptr;
-    std::string name;
-    std::uint64_t id = 0;  // start order
-    std::size_t slot = 0;  // place in the scheduler's list of states
+    std::shared_ptr<ObjectControl> ownerControl;  // the owning behaviour's liveness record
+    std::uint64_t id = 0;                          // start order
+    std::exception_ptr error;
+    WaitKind wait = WaitKind::None;
     bool done = false;
     bool stopRequested = false;
     bool running = false;
     // A wait list or timer queue holds an entry for it, so the scheduler keeps it until that entry
     // is taken, even once it is done.
     bool listed = false;
-    std::exception_ptr error;
+    std::size_t slot = 0;  // place in the scheduler's list of states
+    std::function<bool()> predicate;
+    Behaviour* owner = nullptr;
+    std::string name;
     ~SequenceState();
 };
 
@@ -54,11 +55,29 @@ struct PromiseBase {
 // Records the wait on the sequence state; the scheduler resumes the leaf when it is over.
 void Park(SequenceState* state, std::coroutine_handle<> leaf, WaitKind kind, double seconds,
           std::function<bool()>&& predicate);
+// The same for a next-frame wait, the most frequent one, without leaving the caller.
+inline void ParkNextFrame(SequenceState& state, std::coroutine_handle<> leaf);
+
+// A next-frame wait, the most frequent one: it carries nothing and parks without leaving the caller.
+struct FrameAwaiter {
+    bool await_ready() const noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> h) {
+        SequenceState* state = h.promise().state;
+        if (state && state->scheduler)
+            ParkNextFrame(*state, h);
+        else
+            Park(state, h, WaitKind::NextFrame, 0, {});
+    }
+    void await_resume() const noexcept {}
+};
 
 struct WaitAwaiter {
     WaitKind kind;
     double seconds = 0;
     std::function<bool()> predicate;
+    WaitAwaiter(WaitKind k, double s, std::function<bool()> p) : kind(k), seconds(s), predicate(std::move(p)) {}
+    WaitAwaiter(FrameAwaiter) : kind(WaitKind::NextFrame) {}
     bool await_ready() const noexcept { return false; }
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
@@ -70,12 +89,16 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Awaitables. Game-time waits stand still while the time scale is 0; real-time waits go on.
-detail::WaitAwaiter Wait(double seconds);
-detail::WaitAwaiter WaitRealtime(double seconds);
-detail::WaitAwaiter NextFrame();
-detail::WaitAwaiter EndOfFrame();
-detail::WaitAwaiter Until(std::function<bool()> predicate);
-detail::WaitAwaiter While(std::function<bool()> predicate);
+inline detail::WaitAwaiter Wait(double seconds) { return {detail::WaitKind::GameTime, seconds, {}}; }
+inline detail::WaitAwaiter WaitRealtime(double seconds) { return {detail::WaitKind::RealTime, seconds, {}}; }
+inline detail::FrameAwaiter NextFrame() { return {}; }
+inline detail::WaitAwaiter EndOfFrame() { return {detail::WaitKind::EndOfFrame, 0, {}}; }
+inline detail::WaitAwaiter Until(std::function<bool()> predicate) {
+    return {detail::WaitKind::Until, 0, std::move(predicate)};
+}
+inline detail::WaitAwaiter While(std::function<bool()> predicate) {
+    return {detail::WaitKind::While, 0, std::move(predicate)};
+}
 
 class Sequence {
 public:
@@ -228,6 +251,12 @@ public:
     // Called by the awaiters: the sequence now waits on `kind`.
     void Park(detail::SequenceState& s, std::coroutine_handle<> leaf, detail::WaitKind kind, double seconds,
               std::function<bool()>&& predicate);
+    void ParkNextFrame(detail::SequenceState& s, std::coroutine_handle<> leaf) {
+        s.leaf = leaf;
+        s.wait = detail::WaitKind::NextFrame;
+        s.listed = true;
+        frameWaits_.Push({&s, s.id, *frameCount_});
+    }
 
 private:
     struct Parked {
@@ -249,13 +278,24 @@ private:
         detail::SequenceState* state;
         int frame;
     };
+    // Timers in due order, by (due, id). Most waits are set in due order (the same delay from
+    // frame to frame), so they go to the back of a sorted run that is taken from the front; the
+    // others go to a heap. Taking the earlier of the two fronts gives the order of one queue.
     struct TimerQueue {
+        std::vector<Timer> run;
+        std::size_t head = 0;     // run[head..] are still waiting
         std::vector<Timer> heap;  // a min-heap on (due, id)
         std::size_t stale = 0;    // entries of sequences that ended while waiting
+        void Push(const Timer& t);
+        bool Empty() const { return head == run.size() && heap.empty(); }
+        const Timer& Front() const;
+        Timer Pop();
+        std::size_t Size() const { return run.size() - head + heap.size(); }
     };
     enum class ListMode { Frame, Condition, EndOfFrame };
 
     void Resume(detail::SequenceState& s);
+    [[gnu::cold]] void Failed(detail::SequenceState& s);
     bool TestCondition(detail::SequenceState& s, bool& ready);
     void Finish(detail::SequenceState& s);
     void Release(detail::SequenceState& s);
@@ -273,7 +313,12 @@ private:
     std::vector<Timer> dueTimers_;
     std::vector<Timer> laterTimers_;
     const Clock* clock_ = nullptr;
+    const int* frameCount_ = nullptr;
     std::uint64_t nextId_ = 1;
 };
+
+inline void detail::ParkNextFrame(SequenceState& state, std::coroutine_handle<> leaf) {
+    state.scheduler->ParkNextFrame(state, leaf);
+}
 
 }  // namespace engine

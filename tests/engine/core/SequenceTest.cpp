@@ -259,7 +259,7 @@ TEST_F(SequenceTest, ASequenceStoppedWhileWaitingIsNeverResumed) {
     const std::vector<std::pair<const char*, WaitAwaiter (*)()>> waits = {
         {"game", [] { return Wait(0.05); }},
         {"real", [] { return WaitRealtime(0.05); }},
-        {"next", [] { return NextFrame(); }},
+        {"next", []() -> WaitAwaiter { return NextFrame(); }},
         {"end", [] { return EndOfFrame(); }},
     };
     for (auto& [what, wait] : waits) {
