@@ -2,6 +2,10 @@
 #include <benchmark/benchmark.h>
 #include <string>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -65,6 +69,11 @@ public:
     }
 };
 
+// Time per item of the whole run, e.g. per resumed sequence (shown in seconds: "4.2n" is 4.2 ns).
+benchmark::Counter PerItem(double items) {
+    return benchmark::Counter(items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_Resume10kSequencesOneFrame(benchmark::State& state) {
     Runtime rt;
     auto& w = GameObject::Create("w").AddComponent<Waiter>();
@@ -72,8 +81,130 @@ void BM_Resume10kSequencesOneFrame(benchmark::State& state) {
     rt.Tick(1.0 / 60);
     for (auto _ : state) rt.Tick(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * kObjects);
+    state.counters["per_resume"] = PerItem(static_cast<double>(state.iterations()) * kObjects);
 }
 BENCHMARK(BM_Resume10kSequencesOneFrame)->Unit(benchmark::kMicrosecond);
+
+long g_wakeUps = 0;
+
+class Sleeper : public Behaviour {
+public:
+    Sequence Every(double seconds) {
+        for (;;) {
+            co_await Wait(seconds);
+            ++g_wakeUps;
+        }
+    }
+};
+
+// 10,000 sequences on 1,000 owners, each waking every 0.1 s of game time; started over six frames,
+// so about a sixth of them wake in each 60 Hz frame. The figure per wake-up includes the frame.
+void BM_TimedWakeUps10kOnManyOwners(benchmark::State& state) {
+    Runtime rt;
+    std::vector<Sleeper*> owners;
+    for (int i = 0; i < 1000; ++i) owners.push_back(&GameObject::Create("s").AddComponent<Sleeper>());
+    for (int frame = 0; frame < 6; ++frame) {
+        for (int i = frame; i < kObjects; i += 6) {
+            Sleeper& owner = *owners[static_cast<std::size_t>(i % 1000)];
+            owner.StartSequence(owner.Every(0.1));
+        }
+        rt.Tick(1.0 / 60);
+    }
+    for (int i = 0; i < 60; ++i) rt.Tick(1.0 / 60);
+    g_wakeUps = 0;
+    for (auto _ : state) rt.Tick(1.0 / 60);
+    state.counters["wake_ups_per_frame"] = static_cast<double>(g_wakeUps) / static_cast<double>(state.iterations());
+    state.counters["per_wake_up"] = PerItem(static_cast<double>(g_wakeUps));
+}
+BENCHMARK(BM_TimedWakeUps10kOnManyOwners)->Unit(benchmark::kMicrosecond);
+
+// 10,000 sequences on 1,000 owners waiting on timers none of which is due: the whole frame's cost
+// (compare BM_EmptyFrame). Game and real time, as `clock`.
+class Pending : public Behaviour {
+public:
+    Sequence Long(bool real) {
+        if (real)
+            co_await WaitRealtime(1e9);
+        else
+            co_await Wait(1e9);
+    }
+};
+
+void BM_PendingTimers10k(benchmark::State& state) {
+    Runtime rt;
+    std::vector<Pending*> owners;
+    for (int i = 0; i < 1000; ++i) owners.push_back(&GameObject::Create("p").AddComponent<Pending>());
+    for (int i = 0; i < kObjects; ++i) {
+        Pending& owner = *owners[static_cast<std::size_t>(i % 1000)];
+        owner.StartSequence(owner.Long(state.range(0) != 0));
+    }
+    rt.Tick(1.0 / 60);
+    for (auto _ : state) rt.Tick(1.0 / 60);
+}
+BENCHMARK(BM_PendingTimers10k)->ArgName("realtime")->Arg(0)->Arg(1);
+
+long g_kinds[4] = {0, 0, 0, 0};
+
+class KindA : public Behaviour {
+public:
+    float value = 1;
+    [[gnu::noinline]] void Update() override { ++g_kinds[0]; }
+};
+class KindB : public Behaviour {
+public:
+    [[gnu::noinline]] void Update() override { g_kinds[1] += 2; }
+};
+class KindC : public Behaviour {
+public:
+    int calls = 0;
+    [[gnu::noinline]] void Update() override {
+        ++calls;
+        ++g_kinds[2];
+    }
+};
+class KindD : public Behaviour {
+public:
+    [[gnu::noinline]] void Update() override { g_kinds[3] ^= 1; }
+};
+
+Behaviour& AddKind(int i) {
+    auto& go = GameObject::Create("k");
+    switch (i % 4) {
+        case 0: return go.AddComponent<KindA>();
+        case 1: return go.AddComponent<KindB>();
+        case 2: return go.AddComponent<KindC>();
+        default: return go.AddComponent<KindD>();
+    }
+}
+
+// 10,000 behaviours of four types in turn, so the update loop's calls cannot all be predicted as
+// one target; BM_BareVirtualLoopFourTypes10k is the same calls in a bare loop.
+void BM_UpdateLoopFourTypes10k(benchmark::State& state) {
+    Runtime rt;
+    for (int i = 0; i < kObjects; ++i) AddKind(i);
+    rt.Tick(1.0 / 60);
+    for (auto _ : state) rt.Tick(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.counters["per_update"] = PerItem(static_cast<double>(state.iterations()) * kObjects);
+}
+BENCHMARK(BM_UpdateLoopFourTypes10k)->Unit(benchmark::kMicrosecond);
+
+void BM_BareVirtualLoopFourTypes10k(benchmark::State& state) {
+    Runtime rt;
+    std::vector<Behaviour*> objs;
+    for (int i = 0; i < kObjects; ++i) objs.push_back(&AddKind(i));
+    benchmark::DoNotOptimize(objs.data());
+    for (auto _ : state) {
+        for (Behaviour* b : objs) {
+            benchmark::DoNotOptimize(b);
+            b->Update();
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+    state.counters["per_update"] = PerItem(static_cast<double>(state.iterations()) * kObjects);
+}
+BENCHMARK(BM_BareVirtualLoopFourTypes10k)->Unit(benchmark::kMicrosecond);
 
 class Tagged : public Behaviour {
 public:
@@ -142,6 +273,63 @@ void BM_BuildScene5000Objects(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildScene5000Objects)->Unit(benchmark::kMillisecond);
+
+long g_callbacks = 0;
+
+// A behaviour with every callback a load delivers, plus Update.
+class Lively : public Behaviour {
+public:
+    int value = 0;
+    Ref<Transform> target;
+    void Awake() override { ++g_callbacks; }
+    void OnEnable() override { ++g_callbacks; }
+    void Start() override { ++g_callbacks; }
+    void Update() override { ++g_callbacks; }
+    void OnDisable() override { ++g_callbacks; }
+    void OnDestroy() override { ++g_callbacks; }
+};
+
+// A content folder with the 5,000-object scene as a file, its behaviours Lively.
+const std::filesystem::path& LivelyContent() {
+    static const std::filesystem::path dir = [] {
+        ComponentRegistry::Global()
+            .Register<Lively>("Lively")
+            .Field("value", &Lively::value)
+            .Field("target", &Lively::target);
+        auto root = std::filesystem::temp_directory_path() / ("tallowby-core-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "scenes");
+        nlohmann::json doc = nlohmann::json::parse(BigSceneText());
+        for (auto& o : doc["objects"]) {
+            auto& c = o["components"][0];
+            c = {{"type", "Lively"}, {"value", c["value"]}, {"target", c["target"]}};
+        }
+        std::ofstream(root / "scenes" / "Lively.scene.json") << doc.dump();
+        std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Lively"]})";
+        return root;
+    }();
+    return dir;
+}
+
+// Loading the scene file as a game does, with Awake and OnEnable at load and Start and a first
+// Update in the frame after; the unload between loads (with OnDisable and OnDestroy) is not timed.
+void BM_LoadSceneFileWithCallbacks5000Objects(benchmark::State& state) {
+    RuntimeOptions options;
+    options.contentDir = LivelyContent();
+    Runtime rt(options);
+    g_callbacks = 0;
+    for (auto _ : state) {
+        rt.Scenes().LoadSceneNow("Lively", LoadSceneMode::Additive);
+        rt.Tick(1.0 / 60);
+        state.PauseTiming();
+        rt.Scenes().UnloadScene(*rt.Scenes().GetSceneByName("Lively"));
+        rt.Tick(1.0 / 60);
+        state.ResumeTiming();
+    }
+    state.counters["callbacks_per_load_and_unload"] = static_cast<double>(g_callbacks) / static_cast<double>(state.iterations());
+    std::error_code ec;
+    std::filesystem::remove_all(options.contentDir, ec);
+}
+BENCHMARK(BM_LoadSceneFileWithCallbacks5000Objects)->Unit(benchmark::kMillisecond);
 
 // The JSON parse alone, to tell the file format's share from the engine's.
 void BM_ParseScene5000Objects(benchmark::State& state) {

@@ -1,7 +1,10 @@
 // Encoding and decoding the save record: the game rewrites the whole file after every change.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "persistence/codec/GameDataCodec.h"
 #include "tests/persistence/GameDataScenarios.h"
@@ -31,6 +34,42 @@ void Decode(benchmark::State& state, const std::string& scenario)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * encoded.size()));
 }
 
+// The record as the managed runtime's formatter (Mono 6.8) wrote it, from tests/data/nrbf.
+std::vector<std::uint8_t> MonoFile(const std::string& scenario)
+{
+    std::ifstream in(std::string(TALLOWBY_TEST_DATA_DIR) + "/nrbf/" + scenario + ".bin", std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void DecodeMonoFile(benchmark::State& state, const std::string& scenario)
+{
+    const auto bytes = MonoFile(scenario);
+    if (bytes.empty()) {
+        state.SkipWithError("the formatter's file is missing");
+        return;
+    }
+    for (auto _ : state) {
+        auto decoded = DecodeGameData(bytes);
+        benchmark::DoNotOptimize(decoded.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+// The general reader alone (object graph first, then the records), which other layouts take.
+void DecodeMonoFileGeneral(benchmark::State& state, const std::string& scenario)
+{
+    const auto bytes = MonoFile(scenario);
+    if (bytes.empty()) {
+        state.SkipWithError("the formatter's file is missing");
+        return;
+    }
+    for (auto _ : state) {
+        auto decoded = DecodeGameDataGeneral(bytes);
+        benchmark::DoNotOptimize(decoded.get());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
 void Copy(benchmark::State& state, const std::string& scenario)
 {
     const auto data = GameDataScenarios::Build(scenario);
@@ -44,6 +83,9 @@ void Copy(benchmark::State& state, const std::string& scenario)
 
 BENCHMARK_CAPTURE(Encode, typical, std::string("typical"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Decode, typical, std::string("typical"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DecodeMonoFile, typical, std::string("typical"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DecodeMonoFileGeneral, typical, std::string("typical"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DecodeMonoFile, many_tools, std::string("many_tools"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Copy, typical, std::string("typical"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Encode, many_tools, std::string("many_tools"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Decode, many_tools, std::string("many_tools"))->Unit(benchmark::kMicrosecond);

@@ -90,4 +90,28 @@ void BM_ControllerMoveAndRaycast(benchmark::State& state) {
 }
 BENCHMARK(BM_ControllerMoveAndRaycast)->Unit(benchmark::kMicrosecond);
 
+// One 5 m ray through the house, nothing else: the eye sweeps round at 1.1 m, so rays hit walls and
+// furniture at varying distances or pass through doorways.
+void BM_Raycast5m(benchmark::State& state) {
+    engine::Runtime runtime;
+    auto& world = runtime.Get<engine::PhysicsWorld>();
+    BuildHouse();
+    for (int i = 0; i < 10; ++i) world.OnFixedStep(0.02f);
+    float heading = 0;
+    long rays = 0, hits = 0;
+    engine::RaycastHit hit;
+    for (auto _ : state) {
+        heading += 0.37f;
+        const Vector3 eye{12.0f + std::sin(heading * 0.1f) * 3.0f, 1.1f, 12.0f};
+        const Vector3 dir{std::cos(heading), -0.05f, std::sin(heading)};
+        const bool found = engine::Physics::Raycast(engine::Ray(eye, dir), hit, 5.0f);
+        benchmark::DoNotOptimize(found);
+        ++rays;
+        hits += found;
+    }
+    state.counters["hit_share"] = rays > 0 ? static_cast<double>(hits) / static_cast<double>(rays) : 0.0;
+    state.counters["colliders"] = static_cast<double>(world.ColliderCount());
+}
+BENCHMARK(BM_Raycast5m)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
