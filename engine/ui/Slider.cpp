@@ -11,6 +11,30 @@
 
 namespace engine {
 
+void FieldCodec<SliderEvent>::Read(const Json& j, SliderEvent& value, LoadContext& ctx) {
+    // Calls to float operations without an argument get a placeholder to pass the event reader,
+    // and are marked as taking the value afterwards.
+    Json copy = j;
+    std::vector<std::size_t> dynamic;
+    if (copy.is_array()) {
+        auto& reg = ComponentRegistry::Global();
+        for (std::size_t i = 0; i < copy.size(); ++i) {
+            Json& call = copy[i];
+            if (!call.is_object() || call.contains("arg") || !call.contains("component") || !call.contains("operation") ||
+                !call["component"].is_string() || !call["operation"].is_string())
+                continue;
+            const TypeInfo* type = reg.FindByName(call["component"].get<std::string>());
+            const OperationInfo* op = type ? reg.FindOperation(*type, call["operation"].get<std::string>()) : nullptr;
+            if (op && op->arg == ArgKind::Float) {
+                call["arg"] = 0.0;
+                dynamic.push_back(i);
+            }
+        }
+    }
+    FieldCodec<Event>::Read(copy, value, ctx);
+    for (std::size_t i : dynamic) value.persistentCalls[i].argument = std::monostate{};
+}
+
 float Slider::normalizedValue() const {
     if (maxValue == minValue) return 0;
     return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);

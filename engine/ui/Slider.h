@@ -3,12 +3,23 @@
 #pragma once
 
 #include "engine/core/Signal.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Event.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
 
 class RectTransform;
+
+// The slider's change event: like any event, except that a wired call to an operation taking a
+// float may leave out its argument, and then receives the slider's value.
+class SliderEvent : public Event {};
+
+template <>
+struct FieldCodec<SliderEvent> {
+    static void Read(const Json& j, SliderEvent& value, LoadContext& ctx);
+    static void Copy(SliderEvent& dst, const SliderEvent& src, const RemapContext& remap) { FieldCodec<Event>::Copy(dst, src, remap); }
+};
 
 class Slider : public Selectable {
 public:
@@ -21,7 +32,7 @@ public:
     // The filled part (anchored from the start to the value) and the handle (anchored at the value).
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
-    Event onValueChanged;
+    SliderEvent onValueChanged;
     Signal<float> valueChanged;
 
     float value() const { return value_; }
