@@ -36,6 +36,16 @@ RunSettings RunSettings::FromFile(const std::filesystem::path& file) {
                     Fail(file, path, "unknown setting");
                 }
             }
+        } else if (key == "ads" || key == "popups") {
+            // Their readers name the key path; the file is added here.
+            try {
+                if (key == "ads")
+                    s.ads = engine::sdk::AdSettings::FromJson(value, key);
+                else
+                    s.popups = engine::popup::PopupSettings::FromJson(value, key);
+            } catch (const std::runtime_error& e) {
+                throw std::runtime_error(file.string() + ": " + e.what());
+            }
         } else if (key == "logEcho") {
             if (!value.is_boolean()) Fail(file, key, "expected true or false");
             s.logEcho = value.get<bool>();

@@ -1,14 +1,19 @@
-// Settings of a run read from the --config file (JSON): web timeouts and body cap, log echo.
+// Settings of a run read from the --config file (JSON): web timeouts and body cap, log echo, the
+// ad layer (configuration link, sandbox networks) and how headless runs answer native dialogs.
 #pragma once
 
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/popup/NativePopup.h"
+#include "engine/sdk/SandboxSettings.h"
 #include "engine/web/WebClient.h"
 
 struct RunSettings {
     engine::WebSettings web;
     bool logEcho = true;
+    engine::sdk::AdSettings ads;
+    engine::popup::PopupSettings popups;
 
     // Throws std::runtime_error naming the file and the key when the file is unusable.
     static RunSettings FromFile(const std::filesystem::path& file);

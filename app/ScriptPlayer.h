@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/Argument.h"
+
 class ScriptPlayer {
 public:
     // Throws std::runtime_error naming the entry that is wrong.
@@ -20,7 +22,10 @@ public:
     bool Finished() const { return next_ >= actions_.size() && releases_.empty() && drags_.empty(); }
 
 private:
-    enum class Kind { Axis, Button, Key, Tap, Pointer, Drag };
+    // Call: a registered static operation, or with `on` an operation of a named object's
+    // component; App: to the background and back; Popup: answer the open native dialog; Ad: the
+    // viewer's buttons on a sandbox full-screen ad.
+    enum class Kind { Axis, Button, Key, Tap, Pointer, Drag, Call, App, Popup, Ad };
     struct Action {
         double t;
         Kind kind;
@@ -33,6 +38,10 @@ private:
         // Drags: where the pointer goes and how long it takes to get there.
         float toX = 0, toY = 0;
         double span = 0;
+        // Calls: the object named by "on" (empty: a static operation) and the argument.
+        std::string on{};
+        engine::Argument arg{};
+        std::size_t index = 0;  // the event's place in the script, for messages
     };
     void Run(const Action& a);
     // Down at a.t; up after `span`, or on the next frame without one.

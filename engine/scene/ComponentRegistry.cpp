@@ -97,6 +97,33 @@ bool ComponentRegistry::InvokeOperation(Component& c, const std::string& name, c
     return true;
 }
 
+const StaticOperationInfo* ComponentRegistry::FindStaticOperation(const std::string& name) const {
+    auto it = statics_.find(name);
+    return it == statics_.end() ? nullptr : &it->second;
+}
+
+bool ComponentRegistry::InvokeStatic(const std::string& name, const Argument& arg) const {
+    const StaticOperationInfo* op = FindStaticOperation(name);
+    if (!op) return false;
+    Argument a = arg;
+    if (op->arg == ArgKind::Float && std::holds_alternative<int>(a)) a = static_cast<float>(std::get<int>(a));
+    if (op->arg == ArgKind::None) a = std::monostate{};
+    if (!Fits(op->arg, a)) return false;
+    op->invoke(a);
+    return true;
+}
+
+bool ComponentRegistry::HasOperationNamed(const std::string& name) const { return !OperationArgKinds(name).empty(); }
+
+std::vector<ArgKind> ComponentRegistry::OperationArgKinds(const std::string& name) const {
+    std::vector<ArgKind> kinds;
+    for (auto& [_, info] : byType_) {
+        auto it = info->operations.find(name);
+        if (it != info->operations.end()) kinds.push_back(it->second.arg);
+    }
+    return kinds;
+}
+
 std::vector<std::string> ComponentRegistry::TypeNames() const {
     std::vector<std::string> out;
     for (auto& [n, _] : byName_) out.push_back(n);

@@ -31,6 +31,13 @@ struct OperationInfo {
     std::function<void(Component&, const Argument&)> invoke;
 };
 
+// A static operation that input scripts call by name (e.g. "AdsManager.Interstitial_Ad").
+struct StaticOperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(const Argument&)> invoke;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type{typeid(void)};
@@ -181,6 +188,23 @@ public:
         return RecordSchema<T>(info);
     }
 
+    // Static operations: registered once at start (again: replaced).
+    template <class R>
+    void StaticOperation(const std::string& name, R (*fn)()) {
+        statics_[name] = {name, ArgKind::None, [fn](const Argument&) { fn(); }};
+    }
+    template <class R, class P>
+    void StaticOperation(const std::string& name, R (*fn)(P)) {
+        statics_[name] = {name, detail::ArgOf<P>::kind, [fn](const Argument& a) { fn(detail::ArgOf<P>::Get(a)); }};
+    }
+    const StaticOperationInfo* FindStaticOperation(const std::string& name) const;
+    // Calls static operation `name`; false when there is none or the argument does not fit.
+    bool InvokeStatic(const std::string& name, const Argument& arg) const;
+    // Whether any registered type has an operation of this name (its own or inherited).
+    bool HasOperationNamed(const std::string& name) const;
+    // The argument kind of the operation `name` of any registered type (None when none has it).
+    std::vector<ArgKind> OperationArgKinds(const std::string& name) const;
+
     const TypeInfo* FindByName(const std::string& name) const;
     const TypeInfo* Find(std::type_index type) const;
     const TypeInfo* TypeOf(const Component& c) const;
@@ -200,6 +224,7 @@ private:
     TypeInfo& Slot(std::type_index type, const std::string& name);
     std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType_;
     std::map<std::string, TypeInfo*> byName_;
+    std::map<std::string, StaticOperationInfo> statics_;
 };
 
 // Engine component types (the transform pseudo-type, UI, audio, ...) register here.
