@@ -1,18 +1,24 @@
 #include "app/ScriptPlayer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/JsonFile.h"
 #include "engine/physics/BehaviourCalls.h"
+#include "engine/popup/NativePopup.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/sdk/SandboxNetworks.h"
+#include "engine/services/AppState.h"
 
 namespace {
 
@@ -20,6 +26,43 @@ using Json = nlohmann::json;
 
 [[noreturn]] void Fail(const std::string& source, std::size_t index, const std::string& msg) {
     throw std::runtime_error(source + ": event " + std::to_string(index) + ": " + msg);
+}
+
+// The script's argument list of a call: none, or one int, float, bool or string.
+engine::Argument ReadArgs(const Json& e, const std::string& source, std::size_t i) {
+    if (!e.contains("args")) return std::monostate{};
+    const Json& args = e["args"];
+    if (!args.is_array() || args.size() > 1) Fail(source, i, "\"args\" is a list of at most one int, float, bool or string");
+    if (args.empty()) return std::monostate{};
+    const Json& a = args[0];
+    if (a.is_boolean()) return a.get<bool>();
+    if (a.is_number_integer() && a.get<long long>() >= INT32_MIN && a.get<long long>() <= INT32_MAX) return static_cast<int>(a.get<long long>());
+    if (a.is_number()) return a.get<float>();
+    if (a.is_string()) return a.get<std::string>();
+    Fail(source, i, "\"args\" is a list of at most one int, float, bool or string");
+}
+
+bool ArgFits(engine::ArgKind kind, const engine::Argument& a) {
+    switch (kind) {
+        case engine::ArgKind::None: return std::holds_alternative<std::monostate>(a);
+        case engine::ArgKind::Int: return std::holds_alternative<int>(a);
+        case engine::ArgKind::Float: return std::holds_alternative<float>(a) || std::holds_alternative<int>(a);
+        case engine::ArgKind::Bool: return std::holds_alternative<bool>(a);
+        case engine::ArgKind::String: return std::holds_alternative<std::string>(a);
+        case engine::ArgKind::Object: return false;
+    }
+    return false;
+}
+
+// The object a call "on" names: an active one first, else any loaded one of that name.
+engine::GameObject* FindNamed(const std::string& name) {
+    if (engine::GameObject* go = engine::FindGameObject(name)) return go;
+    engine::GameObject* found = nullptr;
+    engine::detail::ForEachLoadedObject([&](engine::GameObject& go) {
+        if (go.Name() == name) found = &go;
+        return found == nullptr;
+    });
+    return found;
 }
 
 }  // namespace
@@ -32,7 +75,8 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
     ScriptPlayer p;
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
         throw std::runtime_error(source + ": a script is {\"events\": [...]}");
-    static const std::set<std::string> keys = {"t", "axis", "value", "for", "press", "hold", "key", "tap", "pointer", "down", "drag"};
+    static const std::set<std::string> keys = {"t", "axis", "value", "for", "press", "hold", "key", "tap", "pointer", "down", "drag",
+                                               "call", "on", "args", "app", "popup", "ad"};
     const Json& events = doc["events"];
     for (std::size_t i = 0; i < events.size(); ++i) {
         const Json& e = events[i];
@@ -47,10 +91,48 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
             span = e["for"].get<double>();
         }
         int kinds = e.contains("axis") + e.contains("press") + e.contains("hold") + e.contains("key") + e.contains("tap") + e.contains("pointer") +
-                    e.contains("drag");
-        if (kinds != 1) Fail(source, i, "needs exactly one of axis, press, hold, key, tap, pointer, drag");
+                    e.contains("drag") + e.contains("call") + e.contains("app") + e.contains("popup") + e.contains("ad");
+        if (kinds != 1) Fail(source, i, "needs exactly one of axis, press, hold, key, tap, pointer, drag, call, app, popup, ad");
+        if ((e.contains("on") || e.contains("args")) && !e.contains("call")) Fail(source, i, "\"on\" and \"args\" belong to a \"call\"");
         Action a{t, Kind::Axis, "", 0, 0, false, 0, 0, false};
-        if (e.contains("axis")) {
+        a.index = i;
+        if (e.contains("call")) {
+            // Operations register at start, so an unknown name is refused here, before the run.
+            if (!e["call"].is_string() || e["call"].get<std::string>().empty()) Fail(source, i, "call names an operation");
+            a.kind = Kind::Call;
+            a.name = e["call"].get<std::string>();
+            a.arg = ReadArgs(e, source, i);
+            auto& reg = engine::ComponentRegistry::Global();
+            if (e.contains("on")) {
+                if (!e["on"].is_string() || e["on"].get<std::string>().empty()) Fail(source, i, "\"on\" names an object");
+                a.on = e["on"].get<std::string>();
+                auto kinds = reg.OperationArgKinds(a.name);
+                if (kinds.empty()) Fail(source, i, "unknown operation '" + a.name + "': no component type has it");
+                if (std::none_of(kinds.begin(), kinds.end(), [&](engine::ArgKind k) { return ArgFits(k, a.arg); }))
+                    Fail(source, i, "operation '" + a.name + "' takes other arguments");
+            } else {
+                const engine::StaticOperationInfo* op = reg.FindStaticOperation(a.name);
+                if (!op) Fail(source, i, "unknown operation '" + a.name + "'");
+                if (!ArgFits(op->arg, a.arg))
+                    Fail(source, i, "operation '" + a.name + "' takes " + (op->arg == engine::ArgKind::None ? std::string("no argument") : std::string("one ") + engine::ArgKindName(op->arg)));
+            }
+            p.actions_.push_back(a);
+        } else if (e.contains("app")) {
+            if (!e["app"].is_string() || (e["app"] != "pause" && e["app"] != "resume")) Fail(source, i, "app is \"pause\" or \"resume\"");
+            a.kind = Kind::App;
+            a.name = e["app"].get<std::string>();
+            p.actions_.push_back(a);
+        } else if (e.contains("popup")) {
+            if (!e["popup"].is_string() || e["popup"].get<std::string>().empty()) Fail(source, i, "popup names the answer (rate, remind, decline, yes, no, ok) or a button label");
+            a.kind = Kind::Popup;
+            a.name = e["popup"].get<std::string>();
+            p.actions_.push_back(a);
+        } else if (e.contains("ad")) {
+            if (!e["ad"].is_string() || (e["ad"] != "close" && e["ad"] != "click")) Fail(source, i, "ad is \"close\" or \"click\"");
+            a.kind = Kind::Ad;
+            a.name = e["ad"].get<std::string>();
+            p.actions_.push_back(a);
+        } else if (e.contains("axis")) {
             if (!e["axis"].is_string() || !e.contains("value") || !e["value"].is_number()) Fail(source, i, "axis needs a name and a number \"value\"");
             a.kind = Kind::Axis;
             a.name = e["axis"].get<std::string>();
@@ -140,6 +222,53 @@ void ScriptPlayer::Run(const Action& a) {
                 input.SetPointer({a.toX, a.toY}, false);
             else
                 drags_.push_back(a);
+            break;
+        case Kind::Call: {
+            auto& reg = engine::ComponentRegistry::Global();
+            auto& log = engine::Runtime::Current().GetLog();
+            const std::string what = "script: event " + std::to_string(a.index) + ": ";
+            if (a.on.empty()) {
+                engine::Guarded("script call", [&] {
+                    if (!reg.InvokeStatic(a.name, a.arg)) log.Write(engine::LogLevel::Error, what + "call '" + a.name + "' could not be made");
+                });
+                break;
+            }
+            engine::GameObject* go = FindNamed(a.on);
+            if (!go) {
+                log.Write(engine::LogLevel::Error, what + "no object named '" + a.on + "' for call '" + a.name + "'");
+                break;
+            }
+            // As a persistent call of level data: the first component of the object that has the operation.
+            engine::Component* target = nullptr;
+            for (engine::Component* c : go->Components()) {
+                const engine::TypeInfo* t = reg.TypeOf(*c);
+                if (t && reg.FindOperation(*t, a.name)) {
+                    target = c;
+                    break;
+                }
+            }
+            if (!target) {
+                log.Write(engine::LogLevel::Error, what + "'" + a.on + "' has no component with operation '" + a.name + "'");
+                break;
+            }
+            engine::Guarded(*target, "script call", [&] {
+                if (!reg.InvokeOperation(*target, a.name, a.arg)) log.Write(engine::LogLevel::Error, what + "call '" + a.name + "' on '" + a.on + "' could not be made");
+            });
+            break;
+        }
+        case Kind::App:
+            if (a.name == "pause")
+                engine::AppState::Current().SendToBackground();
+            else
+                engine::AppState::Current().ReturnToForeground();
+            break;
+        case Kind::Popup:
+            if (!engine::popup::PopupService::Current().Answer(a.name))
+                engine::Runtime::Current().GetLog().Write(engine::LogLevel::Warning, "script: event " + std::to_string(a.index) + ": no open dialog has the answer '" + a.name + "'");
+            break;
+        case Kind::Ad:
+            if (!(a.name == "close" ? engine::sdk::SandboxCloseAd() : engine::sdk::SandboxClickAd()))
+                engine::Runtime::Current().GetLog().Write(engine::LogLevel::Warning, "script: event " + std::to_string(a.index) + ": no sandbox ad on screen to " + a.name);
             break;
         case Kind::Tap: {
             // A screen control of that name is tapped through the event system, as a finger would
