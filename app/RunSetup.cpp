@@ -4,6 +4,7 @@
 
 #include "app/RunSettings.h"
 #include "app/Types.h"
+#include "frontend/Resources_Loader.h"
 #include "engine/io/DataFolder.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneError.h"
@@ -72,6 +73,8 @@ bool RunSetup::LoadStartScene(const CommandLine& cl, engine::Runtime& rt) {
         }
         scene = *first;
     }
+    // The start-up resource object comes before the first scene.
+    Resources_Loader::Execute();
     try {
         sm.LoadSceneNow(scene);
         for (auto& extra : cl.addScenes) sm.LoadSceneNow(extra, engine::LoadSceneMode::Additive);

@@ -9,6 +9,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
+#include "frontend/FrontendTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "player/PlayerTypes.h"
@@ -27,5 +28,6 @@ void RegisterAllTypes() {
     engine::RegisterNavigationTypes();
     RegisterPersistenceTypes();
     RegisterGameplayTypes();
+    RegisterFrontendTypes();
     RegisterPlayerTypes();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "gameplay/SceneHandler.h"
+#include "gameplay/UIManager.h"
 
 void Activity::Awake() { GetGameObject().SetActive(false); }
 
@@ -25,4 +26,13 @@ engine::Sequence Activity::Begin() {
     begun_ = true;
     OnInitEvent.Invoke();
     if (auto* handler = SceneHandler::Instance()) handler->SetPlayerPosAndRot(playerPos.Get());
+}
+
+void Activity::ActivityCompleted(float t) {
+    activityCompleted.Invoke();
+    if (auto* ui = UIManager::Instance()) ui->CompleteWithWait(t);
+}
+
+void Activity::ActivityFailed() {
+    if (auto* ui = UIManager::Instance()) ui->ActivityFailed();
 }

@@ -14,6 +14,11 @@ public:
     engine::Event activityCompleted;
 
     void Awake() override;
+    // Fires activityCompleted, then the HUD shows the completed screen after `t` seconds of game
+    // time. Reached from level data only.
+    void ActivityCompleted(float t);
+    // The HUD shows the failed screen at once.
+    void ActivityFailed();
     void OnEnable() override;
     void Start() override;
 

@@ -2,6 +2,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "gameplay/UIManager.h"
 
 engine::RunStatic<engine::Ref<GameManager>> GameManager::s_instance;
 
@@ -11,6 +13,7 @@ void GameManager::TimeScale(float t) { engine::Time::SetTimeScale(t); }
 
 void GameManager::SetRenderer(int i) {
     if (auto* cam = Brain.Get()) cam->rendererIndex = i;
+    SetEyeVisionButton(false);
     // Each call ends its own effect: a second call while one runs does not restart the first's
     // three seconds.
     std::erase_if(eyeVision_, [](const engine::SequenceHandle& h) { return !h.IsRunning(); });
@@ -26,5 +29,10 @@ bool GameManager::EyeVisionRunning() const {
 engine::Sequence GameManager::EndEyeVision() {
     co_await engine::Wait(kEyeVisionSeconds);
     if (auto* cam = Brain.Get()) cam->rendererIndex = 0;
+    SetEyeVisionButton(true);
+}
+
+void GameManager::SetEyeVisionButton(bool interactable) {
+    if (auto* ui = UIManager::Instance(); ui && ui->EyeVision) ui->EyeVision->interactable = interactable;
 }
 

@@ -33,6 +33,8 @@ public:
 
 private:
     engine::Sequence EndEyeVision();
+    // The HUD's eye-vision button cannot be pressed while the effect runs.
+    static void SetEyeVisionButton(bool interactable);
     std::vector<engine::SequenceHandle> eyeVision_;
     static engine::RunStatic<engine::Ref<GameManager>> s_instance;
 };

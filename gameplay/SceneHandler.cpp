@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "frontend/AdCalls.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/SwitchPlayers.h"
+#include "gameplay/UIManager.h"
 #include "player/Controller.h"
 
 engine::RunStatic<engine::Ref<SceneHandler>> SceneHandler::s_instance;
@@ -57,4 +61,36 @@ void SceneHandler::SetCurrentPlayerPos(engine::Transform* t) {
 
 void SceneHandler::SwitchThePlayer(int val) {
     if (auto* s = SwitchPlayers::Instance()) s->SwitchPlayer(val);
+}
+
+void SceneHandler::RewardedAd() { AdCalls::Rewarded_Ad(); }
+
+namespace {
+void ShowHud(engine::GameObject* target, bool status) {
+    if (target) target->SetActive(status);
+}
+}  // namespace
+
+void SceneHandler::HintBtnStatus(bool status) {
+    if (auto* ui = UIManager::Instance(); ui && ui->hintBtn) ShowHud(&ui->hintBtn->GetGameObject(), status);
+}
+
+void SceneHandler::TaskPanelStatus(bool status) {
+    if (auto* ui = UIManager::Instance(); ui && ui->taskPanel) ShowHud(&ui->taskPanel->GetGameObject(), status);
+}
+
+void SceneHandler::Info_Panel_Status(bool status) {
+    if (auto* ui = UIManager::Instance()) ShowHud(ui->infoPanel.Get(), status);
+}
+
+void SceneHandler::Tools_Hand(bool status) {
+    if (auto* ui = UIManager::Instance()) ShowHud(ui->tools_Hand.Get(), status);
+}
+
+void SceneHandler::ActivateAutoDeactivatePickUpScript() {
+    if (auto* ui = UIManager::Instance(); ui && ui->CatchActionBtn) ui->CatchActionBtn->onClick.Invoke();
+}
+
+void SceneHandler::Extra_Task_Detail(std::string text) {
+    if (auto* ui = UIManager::Instance(); ui && ui->extraDescriptionText) ui->extraDescriptionText->SetText(text);
 }

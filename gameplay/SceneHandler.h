@@ -1,6 +1,8 @@
 // Small operations level designers bind to scene events: teleports, player switching and more.
 #pragma once
 
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/RunStatic.h"
 
@@ -20,6 +22,16 @@ public:
     // camera pivot).
     void SetCurrentPlayerPos(engine::Transform* t);
     void SwitchThePlayer(int val);
+    // A rewarded video with no reward action.
+    void RewardedAd();
+    // Show or hide one HUD element of the scene's UIManager; nothing without one.
+    void HintBtnStatus(bool status);
+    void TaskPanelStatus(bool status);
+    void Info_Panel_Status(bool status);
+    void Tools_Hand(bool status);
+    // Fires every click handler of the HUD's catch button, as a press would.
+    void ActivateAutoDeactivatePickUpScript();
+    void Extra_Task_Detail(std::string text);
 
 private:
     static engine::RunStatic<engine::Ref<SceneHandler>> s_instance;

@@ -42,5 +42,7 @@ int Screen::width() { return P().device.screenWidth(); }
 int Screen::height() { return P().device.screenHeight(); }
 float Screen::dpi() { return P().device.dpi(); }
 ScreenOrientation Screen::orientation() { return P().device.orientation(); }
+int Screen::sleepTimeout() { return P().sleepTimeout; }
+void Screen::SetSleepTimeout(int value) { P().sleepTimeout = value; }
 
 }  // namespace engine

@@ -20,6 +20,8 @@ public:
     std::filesystem::path dataDir;
     std::unique_ptr<UrlOpener> urlOpener;
     bool headless = true;
+    // Screen sleep: Screen::kNeverSleep keeps the display on; the system setting by default.
+    int sleepTimeout = -2;
 };
 
 class Application {
@@ -43,6 +45,10 @@ public:
     static int height();
     static float dpi();
     static ScreenOrientation orientation();
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    static int sleepTimeout();
+    static void SetSleepTimeout(int value);
 };
 
 }  // namespace engine

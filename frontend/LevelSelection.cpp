@@ -1,0 +1,54 @@
+#include "frontend/LevelSelection.h"
+
+#include "engine/core/Debug.h"
+#include "engine/services/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "frontend/AdCalls.h"
+#include "frontend/Loading_Manager.h"
+#include "gameplay/SceneDataHandler.h"
+#include "persistence/PrefKeys.h"
+
+namespace {
+void Load(const std::string& scene) {
+    if (auto* loader = Loading_Manager::Instance())
+        loader->Load_Scene(scene);
+    else
+        engine::Debug::LogWarning("No loading manager for " + scene);
+}
+}  // namespace
+
+void LevelSelection::Awake() {
+    engine::Debug::Log("Unlocked " + std::to_string(engine::PlayerPrefs::GetInt(PrefKeys::UnlockedLevel)));
+    UnlockedLevel();
+    Analytics("InLevelSelection");
+}
+
+void LevelSelection::UnlockedLevel() {
+    const int unlocked = engine::PlayerPrefs::GetInt(PrefKeys::UnlockedLevel);
+    for (int i = 0; i < unlocked && i < static_cast<int>(levels.size()); ++i)
+        if (auto* b = levels[static_cast<std::size_t>(i)].Get()) b->interactable = true;
+}
+
+void LevelSelection::SelectLevel(int index) {
+    engine::PlayerPrefs::SetInt(PrefKeys::Activity, index);
+    const int stored = engine::PlayerPrefs::GetInt(PrefKeys::Activity);
+    auto* table = SceneDataHandler::Instance();
+    auto scene = table ? table->SceneNameFor(stored) : std::nullopt;
+    if (scene)
+        Load(*scene);
+    else
+        engine::Debug::LogWarning("SelectLevel: no scene for level " + std::to_string(stored));
+    ShowAds();
+}
+
+void LevelSelection::Next() {
+    engine::PlayerPrefs::SetInt(PrefKeys::Activity, currentActivityIndex);
+    Load(kGameplayScene);
+}
+
+void LevelSelection::Back() { Load(kMainMenuScene); }
+
+void LevelSelection::RateUs() { AdCalls::ShowRating(); }
+void LevelSelection::ShowAds() { AdCalls::ShowAds(); }
+void LevelSelection::ShowRewardedAds() { AdCalls::ShowRewardedAds(); }
+void LevelSelection::Analytics(std::string str) { AdCalls::Analytics(str); }

@@ -1,0 +1,34 @@
+#include "frontend/MainMenu_.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/services/Application.h"
+#include "frontend/AdCalls.h"
+#include "frontend/Loading_Manager.h"
+
+void MainMenu_::Awake() { Analytics("InMainMenu"); }
+
+void MainMenu_::Play() {
+    if (auto* loader = Loading_Manager::Instance())
+        loader->Load_Scene(kLevelSelectionScene);
+    else
+        engine::Debug::LogWarning("Play: no loading manager in this scene");
+    AdCalls::Interstitial_Ad();
+}
+
+void MainMenu_::RateUs() { engine::Application::OpenURL(storeUrl); }
+void MainMenu_::MoreGames() { engine::Application::OpenURL(developerUrl); }
+void MainMenu_::Privacy() { engine::Application::OpenURL(privacyUrl); }
+
+void MainMenu_::SoundOnOff() {
+    soundPauseToggle = !soundPauseToggle;
+    const std::size_t shown = soundPauseToggle ? 1 : 0;
+    for (std::size_t i = 0; i < soundOnOff.size() && i < 2; ++i)
+        if (auto* o = soundOnOff[i].Get()) o->SetActive(i == shown);
+    engine::AudioListener::SetPause(soundPauseToggle);
+}
+
+void MainMenu_::ShowAds() { AdCalls::ShowAds(); }
+void MainMenu_::ShowRewardedAds() { AdCalls::ShowRewardedAds(); }
+void MainMenu_::Analytics(std::string str) { AdCalls::Analytics(str); }
