@@ -1,0 +1,433 @@
+#include "ads/networks/AppLovinAdsManager.h"
+
+#include "ads/AddIds.h"
+#include "ads/Adds.h"
+#include "ads/AddsCalling.h"
+#include "ads/AdsManager.h"
+#include "ads/AppstoreHandler.h"
+#include "ads/DeviceTypeChecker.h"
+#include "ads/InHouseAds.h"
+#include "ads/SdkKeyManager.h"
+#include "ads/VexTimer.h"
+#include "ads/networks/BannerFailover.h"
+#include "ads/BannerHideHandlers.h"
+#include "ads/networks/LevelPlayAdsManager.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Random.h"
+#include "engine/sdk/MaxAds.h"
+
+using engine::sdk::BannerPosition;
+using engine::sdk::MaxAds;
+
+engine::RunStatic<engine::Ref<AppLovinAdsManager>> AppLovinAdsManager::s_instance;
+
+namespace {
+void HideInHouse(IInHouseAds::Slot slot) {
+    if (auto* registry = InHouseAds::Instance()) registry->HideInHouseAd(slot);
+}
+bool NetworkAdOnScreen() {
+    auto* max = AppLovinAdsManager::Instance();
+    auto* levelPlay = LevelPlayAdsManager::Instance();
+    return (max && max->IsFullScreenAdShowing()) || (levelPlay && levelPlay->IsFullScreenAdShowing());
+}
+}  // namespace
+
+void AppLovinAdsManager::Awake() {
+    if (Instance()) return;
+    s_instance = engine::Ref<AppLovinAdsManager>(this);
+    AdsNetworks::Set(AdsNetworks::Max, this);
+}
+
+void AppLovinAdsManager::Start() { InitializationCoroutine = StartSequence(Init().Named("AppLovinAdsManager.Init")); }
+
+void AppLovinAdsManager::OnDestroy() { AdsNetworks::Clear(AdsNetworks::Max, this); }
+
+void AppLovinAdsManager::OnApplicationPause(bool paused) { foreground_.OnPause(paused); }
+
+void AppLovinAdsManager::OnApplicationFocus(bool focus) { foreground_.OnFocus(focus); }
+
+engine::Sequence AppLovinAdsManager::Init() {
+    co_await engine::WaitRealtime(3.0);
+    MaxAds::Events().initialised.Add(this, &AppLovinAdsManager::OnSdkInitialized);
+    auto key = SdkKeyManager::GetSdkObject();
+    if (!key) engine::Debug::LogError("AppLovin: no \"ApplovinSdkKey\" resource; initialising without a key");
+    MaxAds::SetSdkKey(key ? key->ApplovinSdkKey : std::string());
+    MaxAds::InitialiseSdk();
+    Logger("Initializing");
+    InitializationCoroutine.Reset();
+}
+
+void AppLovinAdsManager::OnSdkInitialized() {
+    InitializeInterstitialAds();
+    InitializeRewardedAds();
+    InitializeBanner();
+    InitializeMREC();
+}
+
+void AppLovinAdsManager::InitializeInterstitialAds() {
+    auto& e = MaxAds::Events().interstitial;
+    e.loaded.Add(this, &AppLovinAdsManager::OnInterstitialLoadedEvent);
+    e.loadFailed.Add(this, &AppLovinAdsManager::OnInterstitialLoadFailedEvent);
+    e.revenuePaid.Add(this, &AppLovinAdsManager::OnAdRevenuePaidEvent);
+    e.displayed.Add(this, &AppLovinAdsManager::OnInterstitialDisplayedEvent);
+    e.clicked.Add(this, &AppLovinAdsManager::OnInterstitialClickedEvent);
+    e.hidden.Add(this, &AppLovinAdsManager::OnInterstitialHiddenEvent);
+    e.displayFailed.Add(this, &AppLovinAdsManager::OnInterstitialAdFailedToDisplayEvent);
+    LoadInterstitial();
+}
+
+void AppLovinAdsManager::InitializeRewardedAds() {
+    auto& e = MaxAds::Events().rewarded;
+    e.loaded.Add(this, &AppLovinAdsManager::OnRewardedAdLoadedEvent);
+    e.loadFailed.Add(this, &AppLovinAdsManager::OnRewardedAdLoadFailedEvent);
+    e.displayed.Add(this, &AppLovinAdsManager::OnRewardedAdDisplayedEvent);
+    e.clicked.Add(this, &AppLovinAdsManager::OnRewardedAdClickedEvent);
+    e.revenuePaid.Add(this, &AppLovinAdsManager::OnAdRevenuePaidEvent);
+    e.hidden.Add(this, &AppLovinAdsManager::OnRewardedAdHiddenEvent);
+    e.displayFailed.Add(this, &AppLovinAdsManager::OnRewardedAdFailedToDisplayEvent);
+    e.rewardReceived.Add(this, &AppLovinAdsManager::OnRewardedAdReceivedRewardEvent);
+    LoadRewardedAd();
+}
+
+void AppLovinAdsManager::InitializeBanner() {
+    auto& e = MaxAds::Events().banner;
+    e.loaded.Add(this, &AppLovinAdsManager::OnBannerAdLoadedEvent);
+    e.loadFailed.Add(this, &AppLovinAdsManager::OnBannerAdLoadFailedEvent);
+    e.clicked.Add(this, &AppLovinAdsManager::OnBannerAdClickedEvent);
+    e.revenuePaid.Add(this, &AppLovinAdsManager::OnAdRevenuePaidEvent);
+}
+
+void AppLovinAdsManager::InitializeMREC() {
+    auto& e = MaxAds::Events().mediumRect;
+    e.loaded.Add(this, &AppLovinAdsManager::OnMRecAdLoadedEvent);
+    e.loadFailed.Add(this, &AppLovinAdsManager::OnMRecAdLoadFailedEvent);
+    e.clicked.Add(this, &AppLovinAdsManager::OnMRecAdClickedEvent);
+    e.revenuePaid.Add(this, &AppLovinAdsManager::OnAdRevenuePaidEvent);
+}
+
+// ---- full-screen ads ----
+
+bool AppLovinAdsManager::IsInterstitialLoaded() { return MaxAds::IsInterstitialReady(AddIds::Get().AppLovinInterstitialId); }
+
+void AppLovinAdsManager::ShowInterstitial() {
+    const std::string& unit = AddIds::Get().AppLovinInterstitialId;
+    if (!MaxAds::IsInterstitialReady(unit)) return;
+    fullScreenShowing_ = true;
+    MaxAds::ShowInterstitial(unit);
+}
+
+bool AppLovinAdsManager::IsRewardedLoaded() { return MaxAds::IsRewardedReady(AddIds::Get().AppLovinRVId); }
+
+void AppLovinAdsManager::ShowRewarded() {
+    const std::string& unit = AddIds::Get().AppLovinRVId;
+    if (!MaxAds::IsRewardedReady(unit)) return;
+    fullScreenShowing_ = true;
+    MaxAds::ShowRewarded(unit);
+}
+
+void AppLovinAdsManager::LoadInterstitial() {
+    const std::string& unit = AddIds::Get().AppLovinInterstitialId;
+    if (!MaxAds::IsInterstitialReady(unit)) MaxAds::LoadInterstitial(unit);
+}
+
+void AppLovinAdsManager::LoadRewardedAd() {
+    const std::string& unit = AddIds::Get().AppLovinRVId;
+    if (!MaxAds::IsRewardedReady(unit)) MaxAds::LoadRewarded(unit);
+}
+
+void AppLovinAdsManager::LoadAds() {
+    if (LoadingCoroutine) StopSequence(LoadingCoroutine);
+    LoadingCoroutine = StartSequence(LoadingAds().Named("AppLovinAdsManager.LoadingAds"));
+}
+
+engine::Sequence AppLovinAdsManager::LoadingAds() {
+    ClearMemory();
+    if (!InitializationCoroutine) {
+        co_await engine::Wait(0.2);
+        if (!MaxAds::IsInitialised()) {
+            InitializationCoroutine = StartSequence(Init().Named("AppLovinAdsManager.Init"));
+            engine::Debug::Log("MaxSdk Not Initialized ! Restarting Intialization");
+            // The attempt that led here has ended; when no network ad is on screen nothing else
+            // would let the timed interstitial go on.
+            if (auto* timer = VexAds::VexTimer::Instance(); timer && !NetworkAdOnScreen()) timer->IsAdPlaying = false;
+            co_return;
+        }
+    }
+    if (auto* timer = VexAds::VexTimer::Instance()) timer->IsAdPlaying = false;
+    co_await engine::Wait(1.0);
+    if (!IsInterstitialLoaded()) LoadInterstitial();
+    if (!IsRewardedLoaded()) LoadRewardedAd();
+    co_await engine::Until([this] { return foreground_.Settled(); });
+    if (auto* calling = AddsCalling::Instance()) calling->CanShowAppOpen = true;
+}
+
+void AppLovinAdsManager::OnInterstitialLoadedEvent(const std::string&, const AdInfo&) { engine::Debug::Log("Loaded Inter"); }
+
+void AppLovinAdsManager::OnInterstitialLoadFailedEvent(const std::string&, const ErrorInfo& errorInfo) {
+    engine::Debug::Log(errorInfo.ToString());
+}
+
+void AppLovinAdsManager::OnAdRevenuePaidEvent(const std::string&, const AdInfo&) {}
+
+void AppLovinAdsManager::OnInterstitialDisplayedEvent(const std::string&, const AdInfo&) {
+    MaxBannerHelper();
+    AddsCalling::OnAdDisplayed(this, false);
+}
+
+void AppLovinAdsManager::OnInterstitialClickedEvent(const std::string&, const AdInfo&) {}
+
+void AppLovinAdsManager::OnInterstitialHiddenEvent(const std::string&, const AdInfo&) {
+    fullScreenShowing_ = false;
+    LoadAds();
+    AddsCalling::OnAdClosed(this, false);
+}
+
+void AppLovinAdsManager::OnInterstitialAdFailedToDisplayEvent(const std::string&, const ErrorInfo& errorInfo, const AdInfo&) {
+    engine::Debug::Log(errorInfo.ToString());
+    fullScreenShowing_ = false;
+    LoadAds();
+    AddsCalling::OnAdDisplayFailed(this, false);
+}
+
+void AppLovinAdsManager::OnRewardedAdLoadedEvent(const std::string&, const AdInfo&) { engine::Debug::Log("Loaded Rewarded"); }
+
+void AppLovinAdsManager::OnRewardedAdLoadFailedEvent(const std::string&, const ErrorInfo& errorInfo) {
+    engine::Debug::Log(errorInfo.ToString());
+}
+
+void AppLovinAdsManager::OnRewardedAdDisplayedEvent(const std::string&, const AdInfo&) {
+    MaxBannerHelper();
+    AddsCalling::OnAdDisplayed(this, true);
+}
+
+void AppLovinAdsManager::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {}
+
+void AppLovinAdsManager::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&) {
+    fullScreenShowing_ = false;
+    LoadAds();
+    AddsCalling::OnAdClosed(this, true);
+}
+
+void AppLovinAdsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const ErrorInfo& errorInfo, const AdInfo&) {
+    engine::Debug::Log(errorInfo.ToString());
+    fullScreenShowing_ = false;
+    LoadAds();
+    AddsCalling::OnAdDisplayFailed(this, true);
+}
+
+void AppLovinAdsManager::OnRewardedAdReceivedRewardEvent(const std::string&, const engine::sdk::Reward&, const AdInfo&) {
+    // The facade pays the request this network showed, also when the reward comes after the close.
+    AddsCalling::ClaimReward(this);
+}
+
+// ---- banners ----
+
+float AppLovinAdsManager::BannerWidth() const {
+    return DeviceTypeChecker::GetDeviceType() == DeviceTypeChecker::ENUM_Device_Type::Tablet ? 468.0f : 320.0f;
+}
+
+bool AppLovinAdsManager::IsCreated(const std::string& adUnitId) const {
+    return !adUnitId.empty() && (createdBanners_[0] == adUnitId || createdBanners_[1] == adUnitId);
+}
+
+void AppLovinAdsManager::CreateBanner(const std::string& adUnitId, BannerPosition position) {
+    MaxAds::CreateBanner(adUnitId, position);
+    MaxAds::SetBannerWidth(adUnitId, BannerWidth());
+    MaxAds::ShowBanner(adUnitId);
+    if (!IsCreated(adUnitId)) (createdBanners_[0].empty() ? createdBanners_[0] : createdBanners_[1]) = adUnitId;
+}
+
+void AppLovinAdsManager::ShowBanner() {
+    BannerFailover::BeginRequest(BannerFailover::Max);
+    LayOutBanner(false);
+}
+
+void AppLovinAdsManager::ShowBannerHandedOver() { LayOutBanner(true); }
+
+void AppLovinAdsManager::LayOutBanner(bool handedOver) {
+    if (auto* calling = AddsCalling::Instance()) {
+        calling->HideBanner();
+    } else {
+        HideBanner();
+        if (auto* levelPlay = LevelPlayAdsManager::Instance()) levelPlay->HideBanner();
+    }
+    auto* adds = Adds::Instance();
+    if (!adds) return;
+    switch (adds->Banner) {
+        case Adds::BannerType::TopBanner: CreateSmartSingleBanner(); return;
+        case Adds::BannerType::None: return;
+        case Adds::BannerType::SmartBanner: break;
+    }
+    switch (adds->smartType) {
+        case Adds::SmartType::Single: CreateSmartSingleBanner(); return;
+        case Adds::SmartType::Dual: CreateDualBanner(); return;
+        case Adds::SmartType::Hybrid: break;
+    }
+    hybridValue = engine::Random::Range(0, 2);
+    adds->smartType = hybridValue == 1 ? Adds::SmartType::Dual : Adds::SmartType::Single;
+    if (handedOver) {
+        // A hand-over stays with this network: the facade would route back to the one that failed.
+        LayOutBanner(true);
+    } else if (auto* calling = AddsCalling::Instance()) {
+        calling->ShowBanner();
+    }
+    AdsManager::Analytics(std::string("BannerType ") + (hybridValue == 1 ? "2" : "1"));
+}
+
+void AppLovinAdsManager::CreateSmartSingleBanner() { CreateBanner(AddIds::Get().AppLovinBannerId, BannerPosition::TopCenter); }
+
+void AppLovinAdsManager::CreateDualBanner() {
+    CreateBanner(AddIds::Get().AppLovinBannerId, BannerPosition::TopLeft);
+    CreateBanner(AddIds::Get().AppLovinBanner2Id, BannerPosition::TopRight);
+}
+
+void AppLovinAdsManager::CreateLeftBanner() {
+    BannerFailover::BeginRequest(BannerFailover::Max);
+    CreateBanner(AddIds::Get().AppLovinBannerId, BannerPosition::TopLeft);
+}
+
+void AppLovinAdsManager::CreateRightBanner() {
+    BannerFailover::BeginRequest(BannerFailover::Max);
+    CreateBanner(AddIds::Get().AppLovinBanner2Id, BannerPosition::TopRight);
+}
+
+void AppLovinAdsManager::HideBanner() {
+    const auto& ids = AddIds::Get();
+    MaxAds::DestroyBanner(ids.AppLovinBannerId);
+    MaxAds::DestroyBanner(ids.AppLovinBanner2Id);
+    createdBanners_[0].clear();
+    createdBanners_[1].clear();
+    if (BannerFailover::TutorialDone()) {
+        if (auto* buttons = BannerHideHandlers::Instance()) {
+            buttons->HideWithFailed(ids.AppLovinBannerId, false);
+            buttons->HideWithFailed(ids.AppLovinBanner2Id, false);
+        }
+    }
+}
+
+void AppLovinAdsManager::HideBanner(const std::string& Id) {
+    MaxAds::DestroyBanner(Id);
+    for (auto& unit : createdBanners_)
+        if (unit == Id) unit.clear();
+}
+
+void AppLovinAdsManager::OnBannerAdLoadedEvent(const std::string& adUnitId, const AdInfo&) {
+    // A banner destroyed since it was requested is no longer this adapter's concern.
+    if (!IsCreated(adUnitId)) return;
+    engine::Debug::Log("Loaded Banner");
+    HideInHouse(IInHouseAds::Slot::TopBanner);
+    HideInHouse(IInHouseAds::Slot::SmartBanner);
+    if (BannerFailover::TutorialDone()) {
+        if (auto* buttons = BannerHideHandlers::Instance()) {
+            auto* adds = Adds::Instance();
+            const bool dual = adds && adds->Banner != Adds::BannerType::TopBanner && adds->smartType == Adds::SmartType::Dual;
+            buttons->ShowBannerHideBtn(MaxAds::GetScreenDensity(), MaxAds::GetBannerLayout(adUnitId).width,
+                                       MaxAds::GetAdaptiveBannerHeight(BannerWidth()), false, adUnitId, dual);
+        }
+    }
+    IsBothBannerLoaded(adUnitId);
+    BannerFailover::Loaded();
+}
+
+bool AppLovinAdsManager::IsBothBannerLoaded(const std::string& adUnitId) {
+    const auto& ids = AddIds::Get();
+    if (adUnitId == ids.AppLovinBannerId) FirstBanner = true;
+    if (adUnitId == ids.AppLovinBanner2Id) SecondBanner = true;
+    return FirstBanner && SecondBanner;
+}
+
+bool AppLovinAdsManager::IsBothBannerNotLoaded(const std::string& adUnitId) {
+    const auto& ids = AddIds::Get();
+    if (adUnitId == ids.AppLovinBannerId) FirstBanner = false;
+    if (adUnitId == ids.AppLovinBanner2Id) SecondBanner = false;
+    return !FirstBanner && !SecondBanner;
+}
+
+void AppLovinAdsManager::OnBannerAdLoadFailedEvent(const std::string& adUnitId, const ErrorInfo& errorInfo) {
+    engine::Debug::Log(errorInfo.ToString());
+    if (!IsCreated(adUnitId)) return;
+    auto* calling = AddsCalling::Instance();
+    if (calling && calling->ShowFailOverBanner) HandleBannerFail(adUnitId);
+}
+
+void AppLovinAdsManager::HandleBannerFail(const std::string& adUnitId) {
+    auto* adds = Adds::Instance();
+    const bool smart = adds && adds->Banner == Adds::BannerType::SmartBanner;
+    bool handOver = false;
+    if (!smart || adds->smartType == Adds::SmartType::Single) {
+        handOver = true;
+    } else if (adds->smartType == Adds::SmartType::Dual) {
+        // While one half of the dual layout stands, a failed half is left empty.
+        if (IsBothBannerNotLoaded(adUnitId)) {
+            HideBanner();
+            handOver = true;
+        }
+    }
+    // The hide-button slot is released before a hand-over can lay a new one.
+    if (BannerFailover::TutorialDone())
+        if (auto* buttons = BannerHideHandlers::Instance()) buttons->HideWithFailed(adUnitId, true);
+    if (handOver && BannerFailover::HandOver(BannerFailover::Max, *this))
+        if (auto* levelPlay = LevelPlayAdsManager::Instance()) levelPlay->ShowBannerHandedOver();
+}
+
+void AppLovinAdsManager::OnBannerAdClickedEvent(const std::string&, const AdInfo&) {
+    if (auto* calling = AddsCalling::Instance()) calling->RestrictAppOpenOnClickedEvents();
+    MaxBannerHelper();
+}
+
+// ---- native banner ----
+
+void AppLovinAdsManager::ShowNativeBanner() {
+    if (!MaxAds::IsInitialised()) return;
+    if (auto* calling = AddsCalling::Instance()) {
+        calling->HideNativeBanner();
+    } else {
+        HideNativeBanner();
+        HideInHouse(IInHouseAds::Slot::Native);
+    }
+    const std::string& unit = AddIds::Get().AppLovinNativeBannerId;
+    if (!IsNativeBannerLoaded) {
+        const bool tablet = DeviceTypeChecker::GetDeviceType() == DeviceTypeChecker::ENUM_Device_Type::Tablet;
+        MaxAds::CreateMediumRect(unit, tablet ? BannerPosition::CenterLeft : BannerPosition::BottomLeft);
+        MaxAds::SetMediumRectWidth(unit, 500.0f);
+    }
+    MaxAds::ShowMediumRect(unit);
+    IsNativeBannerShowing = IsNativeBannerLoaded;
+}
+
+void AppLovinAdsManager::HideNativeBanner() {
+    IsNativeBannerShowing = false;
+    MaxAds::HideMediumRect(AddIds::Get().AppLovinNativeBannerId);
+}
+
+void AppLovinAdsManager::OnMRecAdLoadedEvent(const std::string&, const AdInfo&) {
+    Logger("Loaded MREC");
+    IsNativeBannerLoaded = IsNativeBannerShowing = true;
+    HideInHouse(IInHouseAds::Slot::Native);
+    auto* calling = AddsCalling::Instance();
+    if (!calling || !calling->CanShowNativeAd) HideNativeBanner();
+}
+
+void AppLovinAdsManager::OnMRecAdLoadFailedEvent(const std::string&, const ErrorInfo& errorInfo) {
+    engine::Debug::Log(errorInfo.ToString());
+    IsNativeBannerLoaded = IsNativeBannerShowing = false;
+    auto* calling = AddsCalling::Instance();
+    if (calling && calling->ShowFailOverNativeBanner && calling->CanShowNativeAd) calling->ShowNativeInhouseAd();
+}
+
+void AppLovinAdsManager::OnMRecAdClickedEvent(const std::string&, const AdInfo&) {
+    if (auto* calling = AddsCalling::Instance()) calling->RestrictAppOpenOnClickedEvents();
+    MaxBannerHelper();
+}
+
+// ---- helpers ----
+
+void AppLovinAdsManager::MaxBannerHelper() { AppstoreHandler::Instance(); }
+
+void AppLovinAdsManager::OpenDebugger() { MaxAds::ShowMediationDebugger(); }
+
+void AppLovinAdsManager::ClearMemory() { AdsManager::Unload_Resources(); }
+
+void AppLovinAdsManager::Logger(const std::string& str) {
+    if (ShowDebug) engine::Debug::Log(str);
+}

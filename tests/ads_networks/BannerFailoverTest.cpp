@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "ads/networks/BannerFailover.h"
+#include "tests/ads_networks/AdsRig.h"
+
+using namespace adsnet_test;
+
+namespace {
+int MaxRequests(AdsRig& rig) { return rig.Count("AppLovin", "CreateBanner", kBanner); }
+int LevelPlayRequests(AdsRig& rig) { return rig.Count("LevelPlay", "LoadBanner"); }
+void FailBoth(AdsRig& rig) {
+    // Each network answers the request it has, whichever came first.
+    if (rig.sdk.max.banners.count(kBanner)) rig.sdk.max.LoadFails(AdFormat::Banner, kBanner);
+    rig.world.Step();
+    if (rig.sdk.levelPlay.bannerRequested) rig.sdk.levelPlay.BannerLoadFails();
+    rig.world.Step();
+    if (rig.sdk.max.banners.count(kBanner)) rig.sdk.max.LoadFails(AdFormat::Banner, kBanner);
+    rig.world.Step();
+}
+}  // namespace
+
+// A banner no network fills: each network is tried once for the request, then the request is
+// tried again after a back-off that doubles, instead of one hand-over per failure for good.
+TEST(BannerFailover, TriesEachNetworkOncePerRequestThenBacksOff) {
+    for (auto first : {Adds::AdPrefKey::Max, Adds::AdPrefKey::IronSource}) {
+        SCOPED_TRACE(first == Adds::AdPrefKey::Max ? "AppLovin first" : "LevelPlay first");
+        AdsRig rig({.banner = Adds::BannerType::TopBanner, .bannerPrefKey = first});
+        rig.StartNetworks();
+        rig.PastFirstBanner();  // the settings component's first request starts the round
+        FailBoth(rig);
+        FailBoth(rig);
+        EXPECT_EQ(MaxRequests(rig), 1);
+        EXPECT_EQ(LevelPlayRequests(rig), 1);
+        EXPECT_TRUE(BannerFailover::RetryPending());
+
+        rig.world.Advance(29);
+        EXPECT_EQ(MaxRequests(rig) + LevelPlayRequests(rig), 2);
+        rig.world.Advance(1.5);
+        EXPECT_EQ(MaxRequests(rig) + LevelPlayRequests(rig), 3);  // the retry, through the facade
+        FailBoth(rig);
+        EXPECT_EQ(MaxRequests(rig), 2);
+        EXPECT_EQ(LevelPlayRequests(rig), 2);
+        // The next wait is twice as long.
+        rig.world.Advance(59);
+        EXPECT_EQ(MaxRequests(rig) + LevelPlayRequests(rig), 4);
+        rig.world.Advance(1.5);
+        EXPECT_EQ(MaxRequests(rig) + LevelPlayRequests(rig), 5);
+    }
+}
+
+TEST(BannerFailover, ALoadedBannerEndsTheRoundAndResetsTheBackOff) {
+    AdsRig rig({.banner = Adds::BannerType::TopBanner, .bannerPrefKey = Adds::AdPrefKey::Max});
+    rig.StartNetworks();
+    rig.PastFirstBanner();
+    FailBoth(rig);
+    rig.world.Advance(31);
+    EXPECT_DOUBLE_EQ(BannerFailover::NextBackOff(), 2 * BannerFailover::kFirstBackOffSeconds);
+    rig.sdk.max.LoadFails(AdFormat::Banner, kBanner);
+    rig.world.Step();
+    ASSERT_TRUE(rig.sdk.levelPlay.bannerRequested);
+    rig.sdk.levelPlay.BannerLoaded();
+    rig.world.Step();
+    EXPECT_DOUBLE_EQ(BannerFailover::NextBackOff(), BannerFailover::kFirstBackOffSeconds);
+    EXPECT_FALSE(BannerFailover::RetryPending());
+    rig.world.Advance(120);
+    EXPECT_EQ(rig.Count("LevelPlay", "LoadBanner"), 2);
+}
+
+// Each hand-over goes through the facade's banner guards again: a banner the player hid, a no-ads
+// purchase or a layout switched off stops it.
+TEST(BannerFailover, HandOverRechecksTheFacadeGuards) {
+    struct Case {
+        const char* name;
+        void (*change)(AdsRig&);
+    };
+    const Case cases[] = {
+        {"banner hidden by the player", [](AdsRig& r) { r.calling->isBannerHiddenFromAd = true; }},
+        {"no-ads purchase", [](AdsRig&) { engine::PlayerPrefs::SetInt("adspur", 1); }},
+        {"ads switched off", [](AdsRig& r) { r.adds->DisableAds = Adds::Status::Yes; }},
+        {"no banner layout", [](AdsRig& r) { r.adds->Banner = Adds::BannerType::None; }},
+        {"fail-over switched off", [](AdsRig& r) { r.calling->ShowFailOverBanner = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsRig rig({.banner = Adds::BannerType::TopBanner, .bannerPrefKey = Adds::AdPrefKey::Max});
+        rig.StartNetworks();
+        rig.PastFirstBanner();  // the settings component's first request starts the round
+        c.change(rig);
+        rig.sdk.max.LoadFails(AdFormat::Banner, kBanner);
+        rig.world.Advance(100);
+        EXPECT_EQ(rig.Count("LevelPlay", "LoadBanner"), 0);
+        EXPECT_EQ(MaxRequests(rig), 1);
+        EXPECT_FALSE(BannerFailover::RetryPending());
+    }
+}
+
+TEST(BannerFailover, AFailureOfADestroyedBannerHandsNothingOver) {
+    AdsRig rig({.banner = Adds::BannerType::TopBanner, .bannerPrefKey = Adds::AdPrefKey::Max});
+    rig.StartNetworks();
+    rig.PastFirstBanner();
+    rig.calling->HideBanner();
+    rig.sdk.max.LoadFails(AdFormat::Banner, kBanner);
+    rig.world.Advance(1);
+    EXPECT_EQ(rig.Count("LevelPlay", "LoadBanner"), 0);
+}
