@@ -289,14 +289,16 @@ public:
     void OnDestroy() override { ++g_callbacks; }
 };
 
-// A content folder with the 5,000-object scene as a file, its behaviours Lively.
-const std::filesystem::path& LivelyContent() {
-    static const std::filesystem::path dir = [] {
+// A content folder with the 5,000-object scene as a file, its behaviours Lively; removed at exit
+// (the benchmark function runs several times).
+struct LivelyFolder {
+    std::filesystem::path root;
+    LivelyFolder() {
         ComponentRegistry::Global()
             .Register<Lively>("Lively")
             .Field("value", &Lively::value)
             .Field("target", &Lively::target);
-        auto root = std::filesystem::temp_directory_path() / ("tallowby-core-bench-" + std::to_string(::getpid()));
+        root = std::filesystem::temp_directory_path() / ("tallowby-core-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "scenes");
         nlohmann::json doc = nlohmann::json::parse(BigSceneText());
         for (auto& o : doc["objects"]) {
@@ -305,9 +307,16 @@ const std::filesystem::path& LivelyContent() {
         }
         std::ofstream(root / "scenes" / "Lively.scene.json") << doc.dump();
         std::ofstream(root / "scenes" / "build.json") << R"({"scenes": ["Lively"]})";
-        return root;
-    }();
-    return dir;
+    }
+    ~LivelyFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+
+const std::filesystem::path& LivelyContent() {
+    static const LivelyFolder folder;
+    return folder.root;
 }
 
 // Loading the scene file as a game does, with Awake and OnEnable at load and Start and a first
@@ -326,8 +335,6 @@ void BM_LoadSceneFileWithCallbacks5000Objects(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["callbacks_per_load_and_unload"] = static_cast<double>(g_callbacks) / static_cast<double>(state.iterations());
-    std::error_code ec;
-    std::filesystem::remove_all(options.contentDir, ec);
 }
 BENCHMARK(BM_LoadSceneFileWithCallbacks5000Objects)->Unit(benchmark::kMillisecond);
 
