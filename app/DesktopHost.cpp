@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Find.h"
 #include "engine/services/Application.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -204,6 +205,11 @@ int DesktopHost::Run(const CommandLine& cl) {
         std::cerr << "tallowby: cannot start the renderer: " << e.what() << "\n";
         return 2;
     }
+    // Screen controls are drawn over the 3D view from the draw list of this frame's layout pass.
+    renderer->uiSource = [&rt]() -> const engine::UiDrawList* {
+        auto* ui = rt.Find<engine::UiSystem>();
+        return ui ? &ui->DrawList() : nullptr;
+    };
     if (!RunSetup::LoadStartScene(cl, rt))
         return 2;
 

@@ -19,6 +19,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/scene/Find.h"
 
 namespace engine {
@@ -99,6 +100,7 @@ struct Renderer::Impl {
     std::unordered_map<const Texture2D*, CachedTexture> textures;
     std::unique_ptr<RenderTarget> scene;  // null when the frame target is drawn into directly
     std::unique_ptr<RenderTarget> frame;  // window size, single-sampled: the finished frame
+    std::unique_ptr<UiRenderer> ui;       // made with the first screen control drawn
     int width = 1, height = 1;
     int maxSamples = 0;
     bool hasFrame = false;
@@ -292,6 +294,19 @@ void Renderer::OnRender() {
 
     if (m.scene)
         m.scene->BlitTo(m.frame->framebuffer(), m.width, m.height);
+    // Screen controls at full window resolution, over the (possibly scaled) 3D image.
+    if (uiSource) {
+        if (const UiDrawList* list = uiSource(); list && !list->commands.empty()) {
+            m.frame->Bind();
+            try {
+                if (!m.ui)
+                    m.ui = std::make_unique<UiRenderer>();
+                m.stats.uiDrawCalls = m.ui->Draw(*list, m.width, m.height);
+            } catch (const std::exception& e) {
+                Debug::LogError(std::string("renderer: screen controls: ") + e.what());
+            }
+        }
+    }
     // Without a window (an off-screen context) there is no default framebuffer to present to.
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "engine/core/Service.h"
 
 namespace engine {
+
+class UiDrawList;
 
 class Renderer : public Service {
 public:
@@ -25,6 +28,7 @@ public:
         int drawCalls = 0;
         int lights = 0;
         bool hadCamera = false;
+        int uiDrawCalls = 0;  // screen controls drawn over the 3D image
     };
 
     // Needs a current OpenGL 3.3 core context for its whole life (it is destroyed before the
@@ -45,6 +49,8 @@ public:
 
     // Light that reaches every surface regardless of the lights (linear RGB).
     Color ambientLight{0.35f, 0.35f, 0.38f, 1};
+    // The screen controls' draw list of this frame (null: none), drawn over the 3D image.
+    std::function<const UiDrawList*()> uiSource;
 
 private:
     struct Impl;
