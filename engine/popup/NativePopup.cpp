@@ -3,8 +3,15 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace engine::popup {
 
@@ -80,6 +87,7 @@ void PopupService::ShowNext() {
     showing_ = std::move(waiting_.front());
     waiting_.pop_front();
     shownAt_ = runtime_.GetClock().realtime;
+    ++serial_;
     runtime_.GetTrace().Write("popup", {{"dialog", DialogKindName(showing_->kind)}, {"event", "shown"}, {"title", showing_->title}});
 }
 
@@ -124,6 +132,72 @@ void PopupService::OnPoll() {
             case DialogKind::Message: messageCompleted.InvokeGuarded("message dialog completion"); break;
         }
     }
+}
+
+namespace {
+GameObject& Child(GameObject& parent, const std::string& name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos, Vector2 size) {
+    GameObject& go = GameObject::Create(name);
+    go.GetTransform().SetParent(&parent.GetTransform(), false);
+    auto& rt = RectTransform::Of(go);
+    rt.anchorMin = anchorMin;
+    rt.anchorMax = anchorMax;
+    rt.anchoredPosition = pos;
+    rt.sizeDelta = size;
+    return go;
+}
+
+Text& Label(GameObject& parent, const std::string& name, const std::string& text, float size, Color color) {
+    GameObject& go = Child(parent, name, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto& t = go.AddComponent<Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.color = color;
+    t.alignment = Text::Anchor::MiddleCenter;
+    t.raycastTarget = false;
+    return t;
+}
+}  // namespace
+
+void PopupService::SyncPanel() {
+    if (!panel_) return;
+    if (showing_ && panelSerial_ == serial_ && panelDialog_) return;
+    if (GameObject* old = panelDialog_.Get()) Object::Destroy(old);
+    panelDialog_ = {};
+    panelSerial_ = serial_;
+    if (!showing_) return;
+    if (!panelRoot_) {
+        GameObject& root = GameObject::Create("NativePopups");
+        DontDestroyOnLoad(root);
+        auto& canvas = root.AddComponent<Canvas>();
+        canvas.sortingOrder = kSortingOrder;
+        panelRoot_ = Ref<GameObject>(&root);
+    }
+    // The dimmed backdrop takes every press: the dialog is modal.
+    GameObject& dim = Child(*panelRoot_.Get(), "NativePopup", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    dim.AddComponent<Image>().color = {0, 0, 0, 0.55f};
+    GameObject& box = Child(dim, "PopupBox", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {900, 460});
+    box.AddComponent<Image>().color = {0.97f, 0.97f, 0.98f, 1};
+    GameObject& title = Child(box, "PopupTitleBox", {0, 1}, {1, 1}, {0, -60}, {-60, 90});
+    Label(title, "PopupTitle", showing_->title, 48, {0.1f, 0.1f, 0.12f, 1});
+    GameObject& message = Child(box, "PopupMessageBox", {0, 0.5f}, {1, 0.5f}, {0, 30}, {-80, 150});
+    Label(message, "PopupMessage", showing_->message, 32, {0.25f, 0.25f, 0.3f, 1});
+    const auto& buttons = showing_->buttons;
+    const float width = 820.0f / static_cast<float>(buttons.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const float x = -410.0f + width * (static_cast<float>(i) + 0.5f);
+        GameObject& b = Child(box, "PopupButton_" + buttons[i].answer, {0.5f, 0}, {0.5f, 0}, {x, 70}, {width - 30, 100});
+        b.AddComponent<Image>().color = i == 0 ? Color{0.2f, 0.5f, 0.95f, 1} : Color{0.86f, 0.87f, 0.9f, 1};
+        const std::string answer = buttons[i].answer;
+        b.AddComponent<Button>().onClick.AddListener([this, answer] { Answer(answer); });
+        Label(b, "PopupButtonLabel", buttons[i].label, 34, i == 0 ? Color{1, 1, 1, 1} : Color{0.1f, 0.1f, 0.12f, 1});
+    }
+    panelDialog_ = Ref<GameObject>(&dim);
+}
+
+void InstallPopups(Runtime& runtime, const PopupSettings& settings) {
+    auto& popups = runtime.Get<PopupService>();
+    popups.Configure(settings);
+    popups.SetPanelShown(true);
 }
 
 }  // namespace engine::popup

@@ -4,6 +4,7 @@
 // draws the open one as a modal panel and takes clicks on its buttons.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -11,12 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Service.h"
 #include "engine/core/Signal.h"
 
 namespace engine {
+class GameObject;
 class Runtime;
-}
+}  // namespace engine
 
 namespace engine::popup {
 
@@ -100,14 +103,27 @@ public:
     // is open or it has no such button.
     bool Answer(const std::string& answer);
 
+    // Shows the open dialog as a modal panel on a top-most canvas ("NativePopup": texts
+    // "PopupTitle" and "PopupMessage", buttons "PopupButton_<answer>"), for the desktop to draw and
+    // scripts to tap. Hosts turn it on.
+    void SetPanelShown(bool on) { panel_ = on; }
+    static constexpr int kSortingOrder = 30001;
+
     Signal<RateAnswer> rateCompleted;
     Signal<bool> yesNoCompleted;
     Signal<> messageCompleted;
 
     void OnPoll() override;
+    void OnTweens() override { SyncPanel(); }
 
 private:
     void ShowNext();
+    void SyncPanel();
+    bool panel_ = false;
+    std::uint64_t serial_ = 0;       // counts dialogs shown
+    std::uint64_t panelSerial_ = 0;  // the dialog the panel shows
+    Ref<GameObject> panelRoot_;
+    Ref<GameObject> panelDialog_;
     Runtime& runtime_;
     PopupSettings settings_;
     std::optional<Dialog> showing_;
@@ -120,5 +136,8 @@ private:
     };
     std::vector<Completion> completions_;
 };
+
+// Installs the dialogs of a run: how headless runs answer them, and their panel on screen.
+void InstallPopups(Runtime& runtime, const PopupSettings& settings);
 
 }  // namespace engine::popup

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/sdk/AdTrace.h"
 #include "engine/sdk/SandboxNetworks.h"
+#include "engine/sdk/SandboxScreen.h"
 
 namespace engine::sdk {
 
@@ -91,6 +92,9 @@ std::optional<std::string> ConfiguredConfigUrl() {
     return std::nullopt;
 }
 
-void InstallAdNetworks(Runtime& runtime, const AdSettings& settings) { runtime.Get<AdNetworks>().Configure(settings); }
+void InstallAdNetworks(Runtime& runtime, const AdSettings& settings) {
+    runtime.Get<AdNetworks>().Configure(settings);
+    runtime.Get<SandboxScreen>();
+}
 
 }  // namespace engine::sdk

@@ -103,7 +103,7 @@ public:
 // The remote configuration's address given by the settings of the run, if any.
 std::optional<std::string> ConfiguredConfigUrl();
 
-// Installs the ad networks of a run with these settings.
+// Installs the ad networks of a run with these settings, their ads on screen (SandboxScreen) included.
 void InstallAdNetworks(Runtime& runtime, const AdSettings& settings);
 
 }  // namespace engine::sdk
