@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/sdk/AdNetworks.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,7 +44,7 @@ bool HasScheme(const std::string& link) {
 
 std::filesystem::path ContentDir() {
     auto* rt = engine::Runtime::CurrentOrNull();
-    return rt ? rt->Options().contentDir : std::filesystem::path(TALLOWBY_CONTENT_DIR);
+    return rt ? rt->Options().contentDir : std::filesystem::path("content");
 }
 }  // namespace
 
@@ -87,6 +88,9 @@ void AddIds::LoadFrom(const std::filesystem::path& file) {
         f = Fields{};
         f.KeyPath = (ContentDir() / "1Keystore" / "new.jks").string();
     }
+    // The run's settings file may point the game at another configuration ("ads"."configUrl").
+    if (auto* rt = engine::Runtime::CurrentOrNull(); rt && !s.overridden)
+        if (auto url = engine::sdk::ConfiguredConfigUrl()) f.JsonLink = *url;
     if (s.overridden) f.JsonLink = s.overrideLink;
     s.fields = std::move(f);
 }

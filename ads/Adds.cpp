@@ -46,6 +46,7 @@ void Adds::Start() {
 engine::Sequence Adds::StartUp() {
     // The ad layer's diagnostics are for development builds: a normal run keeps the log quiet.
     engine::Debug::SetLogEnabled(false);
+    engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
     engine::DontDestroyOnLoad(GetGameObject());
     co_await engine::Wait(7);
     if (auto* calling = AddsCalling::Instance()) calling->ShowBanner();

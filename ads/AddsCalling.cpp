@@ -154,7 +154,7 @@ void AddsCalling::ShowAds() {
         AdsManager::Analytics("Ad_Skiped_Due_To_Timer_Ad");
         return;
     }
-    if (CanShowInterstitialAd()) AdAnalytics(InterstitialAds() ? "ad_impression" : "ad_impression_no_fill");
+    if (CanShowInterstitialAd()) AdAnalytics(InterstitialAds("ad_impression", "ad_impression_no_fill") ? "ad_impression" : "ad_impression_no_fill");
 }
 
 void AddsCalling::ShowAdsWithADLoading(float time, bool ConsiderTime) {
@@ -180,13 +180,13 @@ engine::Sequence AddsCalling::AdLoadingSequence(float time, bool ConsiderTime) {
         }
     }
     co_await engine::WaitRealtime(time);
-    const bool shown = InterstitialAds();
+    const bool shown = InterstitialAds("ad_impression", "ad_impression_no_fill");
     AdAnalytics(shown ? "ad_impression" : "ad_impression_no_fill");
     guard.Release();
 }
 
 void AddsCalling::ShowInAppsAdds() {
-    if (!NoAdsPurchased()) InterstitialAds();
+    if (!NoAdsPurchased()) InterstitialAds(nullptr, nullptr);
 }
 
 bool AddsCalling::ShowOn(IAdsInterface* network, Format format) {
@@ -204,6 +204,7 @@ bool AddsCalling::ShowOn(IAdsInterface* network, Format format) {
     return true;
 }
 
+// True when a show call was made (a display failure reported during it has then been handled).
 bool AddsCalling::TryNetworks(Format format) {
     auto ready = [&](IAdsInterface* n) { return format == Format::Rewarded ? n->IsRewardedLoaded() : n->IsInterstitialLoaded(); };
     if (!attempt_.triedFirst && FirstAdNetwork) {
@@ -217,8 +218,19 @@ bool AddsCalling::TryNetworks(Format format) {
     return false;
 }
 
+bool AddsCalling::RunAttempt(Format format, const char* shownEvent, const char* noFillEvent) {
+    attempt_ = Attempt{format, nextId_++};
+    attempt_.shownEvent = shownEvent;
+    attempt_.noFillEvent = noFillEvent;
+    attempt_.inCall = true;
+    if (!TryNetworks(format)) NoFill(format);
+    attempt_.inCall = false;
+    return attempt_.network != nullptr;
+}
+
 void AddsCalling::NoFill(Format format) {
     attempt_.open = false;
+    attempt_.network = nullptr;
     if (format == Format::AppOpen) {
         if (auto* m = Max()) m->LoadAds();
         if (auto* l = LevelPlay()) l->LoadAds();
@@ -236,12 +248,10 @@ void AddsCalling::NoFill(Format format) {
     InHouseAds();
 }
 
-bool AddsCalling::InterstitialAds() {
+bool AddsCalling::InterstitialAds(const char* shownEvent, const char* noFillEvent) {
     RestrictAppOpen();
     AssignAdNetwork();
-    attempt_ = Attempt{Format::Interstitial, nextId_++};
-    const bool shown = TryNetworks(Format::Interstitial);
-    if (!shown) NoFill(Format::Interstitial);
+    const bool shown = RunAttempt(Format::Interstitial, shownEvent, noFillEvent);
     TimerAdPause();
     return shown;
 }
@@ -267,16 +277,15 @@ void AddsCalling::ShowRewardedAds(Callback m_Reward) {
     // Each request is its own: an earlier request left unpaid by an early close is dropped here, and
     // a request without a reward gets none.
     reward_ = RewardRequest{nextId_++, std::move(m_Reward), nullptr, false, true};
-    RewardedAds();
-    AdAnalytics(reward_.network ? "ad_reward" : "ad_reward_no_fill");
+    AdAnalytics(RewardedAds() ? "ad_reward" : "ad_reward_no_fill");
 }
 
-void AddsCalling::RewardedAds() {
+bool AddsCalling::RewardedAds() {
     RestrictAppOpen();
     AssignAdNetwork();
-    attempt_ = Attempt{Format::Rewarded, nextId_++};
-    if (!TryNetworks(Format::Rewarded)) NoFill(Format::Rewarded);
+    const bool shown = RunAttempt(Format::Rewarded, "ad_reward", "ad_reward_no_fill");
     TimerAdPause();
+    return shown;
 }
 
 void AddsCalling::PayReward(RewardRequest& r) {
@@ -329,6 +338,11 @@ void AddsCalling::OnAdDisplayFailed(IAdsInterface* from, bool rewarded) {
     if (format == Format::Rewarded) self->reward_.network = nullptr;
     // The other network gets its turn, then the path of no fill.
     if (!self->TryNetworks(format)) self->NoFill(format);
+    // A failure reported after the show call returned: the request's outcome is logged here.
+    if (!a.inCall) {
+        const char* event = a.network ? a.shownEvent : a.noFillEvent;
+        if (event) self->AdAnalytics(event);
+    }
 }
 
 void AddsCalling::OnAdClosed(IAdsInterface* from, bool rewarded) {
@@ -372,8 +386,7 @@ void AddsCalling::ShowAppOpenAd() {
     HideSlot(Slot::Big);
     StartSequence(SetTime().Named("AddsCalling.SetTime"));
     AssignAdNetwork();
-    attempt_ = Attempt{Format::AppOpen, nextId_++};
-    if (!TryNetworks(Format::AppOpen)) NoFill(Format::AppOpen);
+    RunAttempt(Format::AppOpen, nullptr, nullptr);
 }
 
 void AddsCalling::RestrictAppOpen() {

@@ -117,6 +117,9 @@ private:
         bool triedFirst = false, triedSecond = false;
         bool displayed = false;
         bool open = false;
+        bool inCall = false;  // inside the request's own show call
+        const char* shownEvent = nullptr;
+        const char* noFillEvent = nullptr;
     };
     struct RewardRequest {
         std::uint64_t id = 0;
@@ -126,9 +129,11 @@ private:
         bool live = false;
     };
 
-    // Returns true when a network show call was made.
-    bool InterstitialAds();
-    void RewardedAds();
+    // True when a network took the ad (its show call was made and no display failure came back); the events name what a late display failure
+    // logs once it has fallen through (null: nothing).
+    bool InterstitialAds(const char* shownEvent, const char* noFillEvent);
+    bool RewardedAds();
+    bool RunAttempt(Format format, const char* shownEvent, const char* noFillEvent);
     void InHouseAds();
     void TimerAdPause();
     void NoFill(Format format);

@@ -2,10 +2,12 @@
 
 #include "ads/Adds.h"
 #include "ads/AddsCalling.h"
+#include "ads/AdsManager.h"
 #include "ads/AdsProvider.h"
 #include "ads/PopupView.h"
 #include "ads/SdkKeyScriptable.h"
 #include "ads/VexAnalytics.h"
+#include "engine/core/Debug.h"
 #include "engine/scene/ComponentRegistry.h"
 
 void RegisterAdsTypes() {
@@ -55,4 +57,22 @@ void RegisterAdsTypes() {
         .Operation("ImpressionData", &AddsCalling::ImpressionData);
     reg.Register<VexAds::VexAnalytics>("VexAnalytics").Field("Delay", &VexAds::VexAnalytics::Delay).Operation("LogScreen", &VexAds::VexAnalytics::LogScreen);
     SdkKeyScriptable::RegisterLoader();
+
+    // The facade's static wrapper, for input scripts and level data.
+    reg.StaticOperation("AdsManager.Interstitial_Ad", &AdsManager::Interstitial_Ad);
+    reg.StaticOperation("AdsManager.Interstitial_Ad_WithAdLoading", +[](float time) { AdsManager::Interstitial_Ad_WithAdLoading(time, true); });
+    reg.StaticOperation("AdsManager.Rewarded_Ad", +[] { AdsManager::Rewarded_Ad(nullptr); });
+    reg.StaticOperation("AdsManager.Analytics", &AdsManager::Analytics);
+    reg.StaticOperation("AdsManager.Rate_Us", &AdsManager::Rate_Us);
+    reg.StaticOperation("AdsManager.ShowNativeRating", &AdsManager::ShowNativeRating);
+    reg.StaticOperation("AdsManager.MoreGames", &AdsManager::MoreGames);
+    reg.StaticOperation("AdsManager.RestrictAppOpen", &AdsManager::RestrictAppOpen);
+    reg.StaticOperation("AdsManager.Privacy_Policy", +[](std::string link) {
+        try {
+            AdsManager::Privacy_Policy(link);
+        } catch (const std::exception& e) {
+            engine::Debug::LogError(std::string("AdsManager.Privacy_Policy: ") + e.what());
+        }
+    });
+    reg.StaticOperation("AdsManager.Unload_Resources", &AdsManager::Unload_Resources);
 }

@@ -1,7 +1,7 @@
 #include "ads/VexAnalytics.h"
 
 #include "engine/core/Debug.h"
-#include "engine/core/Runtime.h"
+#include "engine/sdk/AdTrace.h"
 
 namespace VexAds {
 
@@ -18,7 +18,7 @@ engine::Sequence VexAnalytics::WaitOneFrame() { co_await engine::NextFrame(); }
 void VexAnalytics::LogScreen(const std::string& str) {
     const std::string event = Filter(str);
     engine::Debug::Log(event);
-    if (auto* rt = engine::Runtime::CurrentOrNull()) rt->GetTrace().Write("analytics", {{"event", event}});
+    engine::sdk::TraceAnalytics(event);
 }
 
 std::string VexAnalytics::Filter(const std::string& str) {

@@ -42,6 +42,8 @@ const char* CommandLine::Usage() {
            "       tallowby prefs dump [--data-dir DIR]\n"
            "       tallowby save dump [--data-dir DIR]\n"
            "       tallowby save write FILE.json [--data-dir DIR]\n"
+           "       tallowby ads config [--config-url URL] [--data-dir DIR]\n"
+           "       tallowby ads simulate [--minutes M] [--config-url URL] [--networks FILE] [--seed N]\n"
            "options:\n"
            "  --headless          run without a window on a virtual clock\n"
            "  --scene NAME        scene to start in (default: build index 0)\n"
@@ -86,6 +88,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 cl.saveJson = args[2];
                 i = 3;
             }
+        } else if (args[0] == "ads") {
+            if (args.size() < 2 || (args[1] != "config" && args[1] != "simulate")) throw std::invalid_argument("ads takes: config | simulate");
+            cl.command = args[1] == "config" ? Command::AdsConfig : Command::AdsSimulate;
+            i = 2;
         }
     }
     for (; i < args.size(); ++i) {
@@ -123,6 +129,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.screenshotFile = next(a);
         } else if (a == "--dump") {
             cl.dumpObjects.push_back(next(a));
+        } else if (a == "--config-url") {
+            cl.configUrl = next(a);
+            if (cl.configUrl.empty()) throw std::invalid_argument("--config-url needs a URL");
+        } else if (a == "--minutes") {
+            cl.minutes = ParseNumber(a, next(a));
+            if (*cl.minutes <= 0 || *cl.minutes > 24 * 60) throw std::invalid_argument("--minutes must be in (0, 1440]");
+        } else if (a == "--networks") {
+            cl.networksFile = next(a);
         } else if (a == "--seed") {
             cl.seed = ParseSeed(a, next(a));
         } else {

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Command { Play, Validate, PrefsDump, SaveDump, SaveWrite, Help };
+    enum class Command { Play, Validate, PrefsDump, SaveDump, SaveWrite, AdsConfig, AdsSimulate, Help };
     Command command = Command::Play;
     bool headless = false;
     std::string scene;
@@ -25,6 +25,9 @@ struct CommandLine {
     std::filesystem::path saveJson;
     std::vector<std::string> dumpObjects;
     std::uint64_t seed = 1;
+    std::string configUrl;                // ads config / ads simulate: the remote ad configuration
+    std::optional<double> minutes;        // ads simulate
+    std::filesystem::path networksFile;   // ads simulate: sandbox network settings
 
     // Longest run the headless host makes (about 190 days at 60 frames a second).
     static constexpr long kMaxFrames = 1'000'000'000;

@@ -1,5 +1,6 @@
 #include "app/Types.h"
 
+#include "ads/AdsTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/fx/ParticleSystem.h"
@@ -30,4 +31,5 @@ void RegisterAllTypes() {
     RegisterGameplayTypes();
     RegisterFrontendTypes();
     RegisterPlayerTypes();
+    RegisterAdsTypes();
 }
