@@ -5,6 +5,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "gameplay/TaskController.h"
@@ -46,6 +47,9 @@ void TaskManager::SettingData() {
         engine::GameObject& made = engine::Instantiate(*prefab, TaskParent.Get());
         // The template may be an inactive object of the scene.
         made.SetActive(true);
+        // Rows stack downwards from the template's place, one row height apart.
+        if (auto* rt = engine::RectTransform::Find(made))
+            rt->anchoredPosition.y -= static_cast<float>(TempTaskPanels.size()) * rt->sizeDelta.y;
         auto* row = made.GetComponent<TaskUIData>();
         if (row) {
             if (auto* t = row->Description.Get()) t->SetText(task.Description);

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "app/Types.h"
+#include "engine/core/Runtime.h"
+#include "engine/io/JsonFile.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Platform.h"
+#include "engine/services/PlayerPrefs.h"
+#include "frontend/Resources_Loader.h"
+#include "gameplay/TaskManager.h"
+#include "gameplay/UIManager.h"
+#include "tests/common/World.h"
+
+namespace engine::testing {
+namespace {
+
+// The shipped content from the first scene of the build, driven by the shipped input script:
+// splash, main menu, level selection, level 0 with its HUD, its tasks done by the script's calls,
+// the completed screen, and back to the main menu.
+TEST(MenusToLevel, TheScriptPlaysFromTheSplashThroughLevelZeroAndBack) {
+    World world;
+    RegisterAllTypes();
+    InstallPlatform(world.runtime(), {world.DataDir(), true});
+    auto& scenes = world.runtime().Scenes();
+    ASSERT_EQ(scenes.NameAt(0), "Splash");
+    Resources_Loader::Execute();
+    scenes.LoadSceneNow(*scenes.NameAt(0));
+    world.Script(JsonFile::Read(std::filesystem::path(TALLOWBY_CONTENT_DIR) / "scripts" / "menus-to-level0.json"));
+
+    // Just before the last event: the level is completed and its screen shown.
+    world.Advance(23.5);
+    ASSERT_NE(UIManager::Instance(), nullptr);
+    EXPECT_EQ(UIManager::Instance()->LevelResult(), UIManager::Result::Completed);
+    EXPECT_TRUE(world.Find("CompletedPanel")->ActiveSelf());
+    EXPECT_TRUE(world.Find("TaskPanel")->ActiveSelf());
+    ASSERT_NE(TaskManager::Instance(), nullptr);
+    EXPECT_EQ(TaskManager::Instance()->TaskCompleteCounter, 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("Activity"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel"), 1);
+
+    world.Advance(2.5);
+    EXPECT_TRUE(world.ScriptFinished());
+    EXPECT_EQ(scenes.ActiveScene().Name(), "MainMenu");
+
+    std::vector<std::string> loads, events;
+    for (auto& r : world.runtime().GetTrace().OfKind("scene_load")) loads.push_back(r["scene"]);
+    for (auto& r : world.runtime().GetTrace().OfKind("analytics")) events.push_back(r["event"]);
+    EXPECT_EQ(loads, (std::vector<std::string>{"Splash", "MainMenu", "House", "Level0", "Controller", "MainMenu"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"InMainMenu", "InLevelSelection", "Level0Started", "Level0Completed", "InMainMenu"}));
+    int unlocked = 0;
+    for (auto& e : world.runtime().GetLog().Entries()) unlocked += e.message == "Unlocked 1";
+    EXPECT_EQ(unlocked, 1);
+}
+
+}  // namespace
+}  // namespace engine::testing
