@@ -19,8 +19,10 @@ namespace engine {
 namespace {
 
 template <class F>
-void Deliver(GameObject* go, const char* what, F&& call) {
+void Deliver(UiSystem& ui, GameObject* go, const char* what, F&& call) {
     if (!go) return;
+    // A callback may change or remove controls: the next hit test lays out again.
+    ui.MarkDirty();
     std::vector<Ref<Behaviour>> targets;
     for (Behaviour* b : go->GetComponents<Behaviour>()) targets.emplace_back(b);
     for (auto& ref : targets) {
@@ -47,9 +49,13 @@ bool InSubtree(const GameObject& go, const GameObject& root) {
 }  // namespace
 
 EventSystem::Hit EventSystem::Raycast(Vector2 pixel) {
-    // Laid out afresh: something may have changed since the last pass (a scene came in, a
-    // callback of an earlier pointer moved or removed a control).
+    // Laid out afresh: since the last pass objects may have been freed (the end of a frame frees
+    // destroyed ones) and scenes come in.
     ui_.Layout();
+    return RaycastLaidOut(pixel);
+}
+
+EventSystem::Hit EventSystem::RaycastLaidOut(Vector2 pixel) {
     Hit hit;
     for (const auto& t : ui_.TargetsTopFirst()) {
         RectTransform& rt = *t.rect;
@@ -77,13 +83,14 @@ void EventSystem::Release(Press& p, Vector2 position, bool deliverClick) {
     GameObject* handler = p.handler.Get();
     GameObject* dragger = p.dragger.Get();
     auto data = Data(p.pointerId, position, {0, 0});
-    if (!p.clickCancelled) Deliver(handler, "OnPointerUp", [&](Behaviour& b) { b.OnPointerUp(data); });
-    if (dragger && dragger != handler) Deliver(dragger, "OnPointerUp", [&](Behaviour& b) { b.OnPointerUp(data); });
+    if (!p.clickCancelled) Deliver(ui_, handler, "OnPointerUp", [&](Behaviour& b) { b.OnPointerUp(data); });
+    if (dragger && dragger != handler) Deliver(ui_, dragger, "OnPointerUp", [&](Behaviour& b) { b.OnPointerUp(data); });
     if (!deliverClick || p.clickCancelled || !p.handler) return;
     // A click needs the release over the same control.
-    Hit over = Raycast(position);
+    ui_.LayoutIfStale();
+    Hit over = RaycastLaidOut(position);
     if (over.handler && p.handler.Get() && over.handler == p.handler.Get())
-        Deliver(p.handler.Get(), "OnPointerClick", [&](Behaviour& b) { b.OnPointerClick(data); });
+        Deliver(ui_, p.handler.Get(), "OnPointerClick", [&](Behaviour& b) { b.OnPointerClick(data); });
 }
 
 void EventSystem::Dispatch(InputSystem& input) {
@@ -99,7 +106,9 @@ void EventSystem::Dispatch(InputSystem& input) {
         }
         if (it == presses_.end()) {
             if (!p.pressed || input.IsCaptured(p.id)) continue;
-            Hit hit = Raycast(p.pressPosition);
+            // A new frame (or a callback of an earlier pointer) lays out again first.
+            ui_.LayoutIfStale();
+            Hit hit = RaycastLaidOut(p.pressPosition);
             if (!hit.target) continue;
             input.ClaimPointer(p.id);
             Press press;
@@ -117,9 +126,9 @@ void EventSystem::Dispatch(InputSystem& input) {
             }
             presses_.push_back(press);
             auto data = Data(p.id, p.pressPosition, {0, 0});
-            Deliver(hit.handler, "OnPointerDown", [&](Behaviour& b) { b.OnPointerDown(data); });
+            Deliver(ui_, hit.handler, "OnPointerDown", [&](Behaviour& b) { b.OnPointerDown(data); });
             if (GameObject* d = press.dragger.Get(); d && d != hit.handler)
-                Deliver(d, "OnPointerDown", [&](Behaviour& b) { b.OnPointerDown(data); });
+                Deliver(ui_, d, "OnPointerDown", [&](Behaviour& b) { b.OnPointerDown(data); });
             it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& x) { return x.pointerId == p.id; });
             if (it == presses_.end()) continue;
         } else {
@@ -136,14 +145,14 @@ void EventSystem::Dispatch(InputSystem& input) {
                     if (!sameControl && handler) {
                         // The scroll view takes over: the control pressed first is let go, unclicked.
                         auto up = Data(p.id, p.position, {0, 0});
-                        Deliver(handler, "OnPointerUp", [&](Behaviour& b) { b.OnPointerUp(up); });
+                        Deliver(ui_, handler, "OnPointerUp", [&](Behaviour& b) { b.OnPointerUp(up); });
                         it->clickCancelled = true;
                     }
                 }
             }
             auto data = Data(p.id, p.position, p.delta);
             GameObject* to = dragger ? (it->dragging ? dragger : nullptr) : handler;
-            if (to) Deliver(to, "OnDrag", [&](Behaviour& b) { b.OnDrag(data); });
+            if (to) Deliver(ui_, to, "OnDrag", [&](Behaviour& b) { b.OnDrag(data); });
             it = std::find_if(presses_.begin(), presses_.end(), [&](const Press& x) { return x.pointerId == p.id; });
             if (it == presses_.end()) continue;
         }
@@ -170,7 +179,7 @@ EventSystem::TapResult EventSystem::Tap(GameObject& go) {
     const Vector2 at = rt->ScreenCenter();
     const Vector2 screen = ui_.ScreenSize();
     if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y) return TapResult::NotOnScreen;
-    Hit hit = Raycast(at);
+    Hit hit = RaycastLaidOut(at);
     if (!hit.target) return TapResult::NotOnScreen;
     if (!InSubtree(hit.target->GetGameObject(), go)) return TapResult::Blocked;
     Ref<GameObject> handler(hit.handler);
@@ -178,9 +187,9 @@ EventSystem::TapResult EventSystem::Tap(GameObject& go) {
     if (RectTransform* hr = ui_.FindRect(hit.handler->GetTransform())) sel = hr->selectable_.Get();
     const bool interactable = !sel || sel->IsInteractable();
     auto data = Data(-1, at, {0, 0});
-    Deliver(handler.Get(), "OnPointerDown", [&](Behaviour& b) { b.OnPointerDown(data); });
-    Deliver(handler.Get(), "OnPointerUp", [&](Behaviour& b) { b.OnPointerUp(data); });
-    Deliver(handler.Get(), "OnPointerClick", [&](Behaviour& b) { b.OnPointerClick(data); });
+    Deliver(ui_, handler.Get(), "OnPointerDown", [&](Behaviour& b) { b.OnPointerDown(data); });
+    Deliver(ui_, handler.Get(), "OnPointerUp", [&](Behaviour& b) { b.OnPointerUp(data); });
+    Deliver(ui_, handler.Get(), "OnPointerClick", [&](Behaviour& b) { b.OnPointerClick(data); });
     return interactable ? TapResult::Clicked : TapResult::NotInteractable;
 }
 
@@ -198,7 +207,7 @@ EventSystem::TapResult EventSystem::TapByName(const std::string& name) {
         if (!go) continue;
         RectTransform* rt = ui_.FindRect(go->GetTransform());
         if (!rt || !rt->IsLaidOut()) continue;
-        Hit hit = Raycast(rt->ScreenCenter());
+        Hit hit = RaycastLaidOut(rt->ScreenCenter());
         if (hit.target && InSubtree(hit.target->GetGameObject(), *go)) return Tap(*go);
     }
     GameObject* first = candidates.front().Get();

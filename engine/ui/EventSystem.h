@@ -52,6 +52,8 @@ private:
         bool clickCancelled = false;
     };
     void Release(Press& p, Vector2 position, bool deliverClick);
+    // The hit test on the rectangles of the latest layout pass.
+    Hit RaycastLaidOut(Vector2 pixel);
     UiSystem& ui_;
     std::vector<Press> presses_;
 };

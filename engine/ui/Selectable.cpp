@@ -46,8 +46,9 @@ void Selectable::OnPointerUp(const PointerEventData&) {
     ApplyLook();
 }
 
-void Selectable::ApplyLook() {
+void Selectable::ApplyLook(Graphic* own) {
     Graphic* g = targetGraphic.Get();
+    if (!g) g = own;
     if (!g) g = GetGameObject().GetComponent<Graphic>();
     if (!g) return;
     if (!IsInteractable())

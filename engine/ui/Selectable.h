@@ -29,8 +29,9 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-    // Shows the current state on the target graphic (the layout pass calls it every frame).
-    void ApplyLook();
+    // Shows the current state on the target graphic, else `own` (the graphic on this object), else
+    // the one found on the object. The layout pass calls it every frame.
+    void ApplyLook(Graphic* own = nullptr);
 
 protected:
     bool pressed_ = false;

@@ -143,7 +143,7 @@ struct UiSystem::Walk {
         rt.clip_ = parent.clip;
         rt.clipped_ = parent.clipped;
 
-        if (auto* sel = rt.selectable_.Get(); sel && sel->IsActiveAndEnabled()) sel->ApplyLook();
+        if (auto* sel = rt.selectable_.Get(); sel && sel->IsActiveAndEnabled()) sel->ApplyLook(rt.graphic_.Get());
         if (auto* sr = rt.scrollRect_.Get(); sr && sr->IsActiveAndEnabled()) scrolls.push_back(sr);
 
         const bool outside = rt.clipped_ && (rt.screenRect_.xMax() < rt.clip_.x || rt.screenRect_.x > rt.clip_.z ||
@@ -204,12 +204,14 @@ Vector2 UiSystem::ScreenSize() const {
 }
 
 void UiSystem::AddCanvas(Canvas& c) {
+    dirty_ = true;
     for (auto& r : canvases_)
         if (r.Get() == &c) return;
     canvases_.emplace_back(&c);
 }
 
 void UiSystem::RemoveCanvas(Canvas& c) {
+    dirty_ = true;
     std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return !r || r.Get() == &c; });
 }
 
@@ -291,8 +293,14 @@ void UiSystem::LayoutCanvas(Canvas& canvas, Vector2 screen, bool screenChanged) 
     }
 }
 
+void UiSystem::LayoutIfStale() {
+    if (dirty_ || laidOutFrame_ != runtime_.GetClock().frameCount) Layout();
+}
+
 void UiSystem::Layout() {
     ++frame_;
+    dirty_ = false;
+    laidOutFrame_ = runtime_.GetClock().frameCount;
     stats_ = {};
     drawList_.Clear();
     scratchTargets_.clear();
@@ -303,8 +311,8 @@ void UiSystem::Layout() {
     lastScreen_ = screen;
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     // Canvases in drawing order: sorting order, then the order they were enabled in.
-    std::vector<Canvas*> roots;
-    roots.reserve(canvases_.size());
+    std::vector<Canvas*>& roots = roots_;
+    roots.clear();
     for (auto& r : canvases_) {
         Canvas* c = r.Get();
         if (c && c->IsActiveAndEnabled() && c->IsRootCanvas() && !c->overrideSorting) roots.push_back(c);

@@ -36,6 +36,9 @@ public:
     // Lays out what changed and rebuilds the draw list and the raycast targets. Runs once per frame
     // after LateUpdate; hit tests call it too when something changed since.
     void Layout();
+    // Lays out again only when a frame began or a pointer callback ran since the last pass.
+    void LayoutIfStale();
+    void MarkDirty() { dirty_ = true; }
     const UiDrawList& DrawList() const { return drawList_; }
     EventSystem& Events() { return events_; }
     // Counts layout passes; a control laid out in the latest one carries this number.
@@ -85,6 +88,9 @@ private:
     long canvasSerial_ = 0;
     long frame_ = 0;
     bool hooked_ = false;
+    bool dirty_ = true;
+    int laidOutFrame_ = -1;
+    std::vector<Canvas*> roots_;
     Stats stats_;
 };
 
