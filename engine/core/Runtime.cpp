@@ -207,6 +207,10 @@ void Runtime::RunStarts() {
 
 void Runtime::Tick(double realDelta) {
     if (realDelta < 0) realDelta = 0;
+    if (suspended_) {
+        clock_.realtime += realDelta;
+        return;
+    }
     Runtime* saved = g_current;
     g_current = this;
     ++clock_.frameCount;

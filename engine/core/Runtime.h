@@ -62,6 +62,10 @@ public:
     void SendApplicationFocus(bool focused);
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
+    // While the app is in the background its frame loop stands still, as on a phone: a Tick only
+    // adds its real time, so real-time clocks jump on the return (engine::AppState sets this).
+    void SetSuspended(bool on) { suspended_ = on; }
+    bool Suspended() const { return suspended_; }
 
     Clock& GetClock() { return clock_; }
     const RuntimeOptions& Options() const { return options_; }
@@ -146,6 +150,7 @@ private:
     };
     std::vector<PendingDestroy> destroyQueue_;
     bool quitRequested_ = false;
+    bool suspended_ = false;
     Runtime* previous_ = nullptr;
 };
 

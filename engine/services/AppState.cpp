@@ -14,11 +14,13 @@ void AppState::SendToBackground() {
     runtime_.GetTrace().Write("app", {{"state", "background"}});
     SendCovered(true);
     backgroundChanged.InvokeGuarded("app background notification", true);
+    runtime_.SetSuspended(true);
 }
 
 void AppState::ReturnToForeground() {
     if (!background_) return;
     background_ = false;
+    runtime_.SetSuspended(false);
     lastReturn_ = runtime_.GetClock().realtime;
     runtime_.GetTrace().Write("app", {{"state", "foreground"}});
     SendCovered(false);

@@ -18,7 +18,8 @@ public:
     static AppState& Current();
 
     // Focus lost, then paused: OnApplicationFocus(false) and OnApplicationPause(true) to every live
-    // behaviour. Nothing when the app is in the background already.
+    // behaviour; then the frame loop stands still until the return (Runtime::SetSuspended).
+    // Nothing when the app is in the background already.
     void SendToBackground();
     // Paused no more, then focused: OnApplicationPause(false) and OnApplicationFocus(true).
     void ReturnToForeground();

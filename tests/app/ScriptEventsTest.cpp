@@ -32,6 +32,8 @@ struct ScriptedMissions : Behaviour {
 
 struct AppProbe : Behaviour {
     std::vector<std::string> seen;
+    int updates = 0;
+    void Update() override { ++updates; }
     void OnApplicationPause(bool p) override { seen.push_back(p ? "pause" : "unpause"); }
     void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
 };
@@ -104,7 +106,15 @@ TEST(ScriptEvents, SendsTheAppToTheBackgroundAndBack) {
     world.Advance(0.7);
     EXPECT_TRUE(AppState::Current().InBackground());
     EXPECT_EQ(probe.seen, (std::vector<std::string>{"blur", "pause"}));
-    world.Advance(1.0);
+    // In the background the frame loop stands still; real time goes on and jumps on the return.
+    const int updates = probe.updates;
+    const double gameTime = world.runtime().GetClock().time;
+    world.Advance(0.2);
+    EXPECT_EQ(probe.updates, updates);
+    EXPECT_DOUBLE_EQ(world.runtime().GetClock().time, gameTime);
+    world.Advance(0.8);
+    EXPECT_GT(probe.updates, updates);
+    EXPECT_NEAR(world.runtime().GetClock().time, gameTime + 0.7, 0.05);
     EXPECT_FALSE(AppState::Current().InBackground());
     // A resume while in the foreground sends nothing more.
     EXPECT_EQ(probe.seen, (std::vector<std::string>{"blur", "pause", "unpause", "focus"}));
