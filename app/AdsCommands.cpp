@@ -22,9 +22,9 @@ namespace {
 constexpr const char* kMasked = "******";
 }
 
-nlohmann::json AdsCommands::AppliedSettings() {
-    nlohmann::json out = nlohmann::json::object();
-    nlohmann::json adds = nlohmann::json::object();
+nlohmann::ordered_json AdsCommands::AppliedSettings() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    nlohmann::ordered_json adds = nlohmann::ordered_json::object();
     if (const Adds* a = Adds::Instance()) {
         adds = {{"Banner", Adds::Name(a->Banner)},
                 {"smartType", Adds::Name(a->smartType)},
@@ -58,7 +58,7 @@ nlohmann::json AdsCommands::AppliedSettings() {
                      {"AppleAppID", ids.AppleAppID},
                      {"JsonLink", ids.JsonLink},
                      {"AdsMissCount", ids.AdsMissCount}};
-    nlohmann::json timer = nlohmann::json::object();
+    nlohmann::ordered_json timer = nlohmann::ordered_json::object();
     if (const auto* t = VexAds::VexTimer::Instance()) timer = {{"TimeToEnd", t->TimeToEnd}, {"CoolDownTime", t->CoolDownTime}, {"Stop", t->Stop}};
     out["VexTimer"] = timer;
     out["AdsProvider"] = {{"Is_JsonLoaded", AdsProvider::Is_JsonLoaded()}, {"IdsMatched", AdsProvider::IdsMatched()}};

@@ -15,5 +15,5 @@ public:
     static int Config(const CommandLine& cl, std::ostream& out, std::ostream& err);
     // The applied settings of the current run: "Adds", "AddIds" (KeyPass masked), "VexTimer" and
     // "AdsProvider".
-    static nlohmann::json AppliedSettings();
+    static nlohmann::ordered_json AppliedSettings();
 };

@@ -1,0 +1,101 @@
+// `tallowby ads config`: the applied settings printed from the bundled sample, from a loopback URL
+// and as the fall-back after a failed download.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/AdsCommands.h"
+#include "app/CommandLine.h"
+#include "tests/common/LoopbackHttpServer.h"
+
+namespace {
+
+struct Printed {
+    int code = -1;
+    nlohmann::ordered_json json;
+    std::string err;
+};
+
+Printed RunConfig(std::vector<std::string> extra) {
+    auto dir = std::filesystem::temp_directory_path() / ("tallowby-adsconfig-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+    std::vector<std::string> args = {"ads", "config", "--data-dir", dir.string(), "--content", TALLOWBY_CONTENT_DIR};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::ostringstream out, err;
+    Printed p;
+    p.code = AdsCommands::Config(CommandLine::Parse(args), out, err);
+    p.json = nlohmann::ordered_json::parse(out.str());
+    p.err = err.str();
+    std::filesystem::remove_all(dir);
+    return p;
+}
+
+std::vector<std::string> Keys(const nlohmann::ordered_json& j) {
+    std::vector<std::string> k;
+    for (auto& [key, value] : j.items()) k.push_back(key);
+    return k;
+}
+
+TEST(AdsConfigCommand, PrintsTheBundledSampleAsApplied) {
+    auto p = RunConfig({});
+    EXPECT_EQ(p.code, 0);
+    EXPECT_EQ(Keys(p.json), (std::vector<std::string>{"Adds", "AddIds", "VexTimer", "AdsProvider"}));
+    EXPECT_EQ(Keys(p.json["Adds"]),
+              (std::vector<std::string>{"Banner", "smartType", "DisableAds", "DisableInhouse", "DisableIAP", "CanShowBannerHideBtn", "PrefKey",
+                                        "BannerPrefKey", "Ads", "LogImpressions", "LowMemoryDevice", "deviceMem", "deviceMemNeeded",
+                                        "AdmobAppId"}));
+    EXPECT_EQ(p.json["Adds"]["PrefKey"], "Max");
+    EXPECT_EQ(p.json["Adds"]["BannerPrefKey"], "IronSource");
+    EXPECT_EQ(p.json["Adds"]["smartType"], "Dual");
+    EXPECT_EQ(p.json["Adds"]["DisableIAP"], "Yes");
+    EXPECT_EQ(p.json["Adds"]["LowMemoryDevice"], "_2GB");
+    EXPECT_EQ(p.json["AddIds"]["KeyPass"], "******");
+    EXPECT_EQ(p.json["AddIds"]["AppLovinBanner2Id"].get<std::string>().size(), 16u);
+    EXPECT_EQ(p.json["VexTimer"], nlohmann::ordered_json::parse(R"({"TimeToEnd": 45.0, "CoolDownTime": 10.0, "Stop": false})"));
+    EXPECT_EQ(p.json["AdsProvider"], nlohmann::ordered_json::parse(R"({"Is_JsonLoaded": true, "IdsMatched": true})"));
+    EXPECT_TRUE(p.err.empty()) << p.err;
+}
+
+TEST(AdsConfigCommand, ReadsALoopbackUrl) {
+    engine::testing::LoopbackHttpServer server;
+    server.Route("/ads.json", 200, R"({"Android": [{"ad_provider": "IS", "Ads_Percentage": 50, "TimeInSec": "0", "Disable_Ads": "Yes"}]})");
+    auto p = RunConfig({"--config-url", server.Url("/ads.json")});
+    EXPECT_EQ(p.code, 0);
+    EXPECT_EQ(p.json["Adds"]["PrefKey"], "IronSource");
+    EXPECT_EQ(p.json["Adds"]["Ads"], "P50");
+    EXPECT_EQ(p.json["Adds"]["DisableAds"], "Yes");
+    EXPECT_EQ(p.json["VexTimer"]["Stop"], true);
+    EXPECT_EQ(p.json["AddIds"]["JsonLink"], server.Url("/ads.json"));
+    EXPECT_EQ(p.json["AdsProvider"]["IdsMatched"], false);
+    EXPECT_EQ(server.Hits("/ads.json"), 1);
+}
+
+TEST(AdsConfigCommand, FailedDownloadPrintsTheFallBackAndTheReason) {
+    engine::testing::LoopbackHttpServer server;
+    server.Route("/ads.json", 500, "oops");
+    auto p = RunConfig({"--config-url", server.Url("/ads.json")});
+    EXPECT_EQ(p.code, 0);
+    EXPECT_EQ(p.json["Adds"]["DisableInhouse"], "Yes");
+    EXPECT_EQ(p.json["Adds"]["DisableIAP"], "Yes");
+    EXPECT_EQ(p.json["Adds"]["DisableAds"], "No");
+    EXPECT_EQ(p.json["Adds"]["PrefKey"], "IronSource");
+    EXPECT_EQ(p.json["AdsProvider"]["Is_JsonLoaded"], true);
+    EXPECT_NE(p.err.find("HTTP 500"), std::string::npos) << p.err;
+    const auto settings = nlohmann::json::parse(std::ifstream(std::string(TALLOWBY_CONTENT_DIR) + "/config/AddIds.json"));
+    const std::string pass = settings["KeyPass"].get<std::string>();
+    ASSERT_EQ(pass.size(), 6u);
+    EXPECT_EQ(p.json.dump().find(pass), std::string::npos);
+    EXPECT_EQ(p.err.find(pass), std::string::npos);
+}
+
+TEST(AdsConfigCommand, BadUrlStillExitsZero) {
+    auto p = RunConfig({"--config-url", "gopher://nowhere/ads.json"});
+    EXPECT_EQ(p.code, 0);
+    EXPECT_EQ(p.json["Adds"]["DisableInhouse"], "Yes");
+    EXPECT_FALSE(p.err.empty());
+}
+
+}  // namespace
