@@ -15,6 +15,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/sdk/MaxAds.h"
+#include "engine/time/Time.h"
 
 using engine::sdk::BannerPosition;
 using engine::sdk::MaxAds;
@@ -39,6 +40,16 @@ void AppLovinAdsManager::Awake() {
 }
 
 void AppLovinAdsManager::Start() { InitializationCoroutine = StartSequence(Init().Named("AppLovinAdsManager.Init")); }
+
+void AppLovinAdsManager::Update() {
+    const double now = engine::Time::realtimeSinceStartup();
+    for (int i = 0; i < 2; ++i) {
+        if (loadAsked_[i] < 0 || now - loadAsked_[i] < kLoadAnswerSeconds) continue;
+        engine::Debug::Log(std::string("AppLovin: no answer to the ") + (i == 0 ? "interstitial" : "rewarded") + " load; asking again");
+        loadAsked_[i] = -1;
+        i == 0 ? LoadInterstitial() : LoadRewardedAd();
+    }
+}
 
 void AppLovinAdsManager::OnDestroy() { AdsNetworks::Clear(AdsNetworks::Max, this); }
 
@@ -127,12 +138,16 @@ void AppLovinAdsManager::ShowRewarded() {
 
 void AppLovinAdsManager::LoadInterstitial() {
     const std::string& unit = AddIds::Get().AppLovinInterstitialId;
-    if (!MaxAds::IsInterstitialReady(unit)) MaxAds::LoadInterstitial(unit);
+    if (MaxAds::IsInterstitialReady(unit)) return;
+    loadAsked_[0] = engine::Time::realtimeSinceStartup();
+    MaxAds::LoadInterstitial(unit);
 }
 
 void AppLovinAdsManager::LoadRewardedAd() {
     const std::string& unit = AddIds::Get().AppLovinRVId;
-    if (!MaxAds::IsRewardedReady(unit)) MaxAds::LoadRewarded(unit);
+    if (MaxAds::IsRewardedReady(unit)) return;
+    loadAsked_[1] = engine::Time::realtimeSinceStartup();
+    MaxAds::LoadRewarded(unit);
 }
 
 void AppLovinAdsManager::LoadAds() {
@@ -161,9 +176,13 @@ engine::Sequence AppLovinAdsManager::LoadingAds() {
     if (auto* calling = AddsCalling::Instance()) calling->CanShowAppOpen = true;
 }
 
-void AppLovinAdsManager::OnInterstitialLoadedEvent(const std::string&, const AdInfo&) { engine::Debug::Log("Loaded Inter"); }
+void AppLovinAdsManager::OnInterstitialLoadedEvent(const std::string&, const AdInfo&) {
+    loadAsked_[0] = -1;
+    engine::Debug::Log("Loaded Inter");
+}
 
 void AppLovinAdsManager::OnInterstitialLoadFailedEvent(const std::string&, const ErrorInfo& errorInfo) {
+    loadAsked_[0] = -1;
     engine::Debug::Log(errorInfo.ToString());
 }
 
@@ -189,9 +208,13 @@ void AppLovinAdsManager::OnInterstitialAdFailedToDisplayEvent(const std::string&
     AddsCalling::OnAdDisplayFailed(this, false);
 }
 
-void AppLovinAdsManager::OnRewardedAdLoadedEvent(const std::string&, const AdInfo&) { engine::Debug::Log("Loaded Rewarded"); }
+void AppLovinAdsManager::OnRewardedAdLoadedEvent(const std::string&, const AdInfo&) {
+    loadAsked_[1] = -1;
+    engine::Debug::Log("Loaded Rewarded");
+}
 
 void AppLovinAdsManager::OnRewardedAdLoadFailedEvent(const std::string&, const ErrorInfo& errorInfo) {
+    loadAsked_[1] = -1;
     engine::Debug::Log(errorInfo.ToString());
 }
 

@@ -27,8 +27,12 @@ public:
     bool FirstBanner = true;
     bool SecondBanner = true;
 
+    // A load the SDK never answers is asked again after this much real time.
+    static constexpr double kLoadAnswerSeconds = 30.0;
+
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     // IAdsInterface
@@ -109,5 +113,7 @@ private:
     // Units of the banners created and not destroyed since.
     std::string createdBanners_[2];
     AppForeground foreground_;
+    // Real time of the unanswered load of the interstitial [0] and rewarded [1] unit; below 0: none.
+    double loadAsked_[2] = {-1, -1};
     static engine::RunStatic<engine::Ref<AppLovinAdsManager>> s_instance;
 };

@@ -14,6 +14,7 @@
 #include "engine/core/Debug.h"
 #include "engine/sdk/LevelPlayAds.h"
 #include "engine/sdk/MaxAds.h"
+#include "engine/time/Time.h"
 
 using engine::sdk::LevelPlayAds;
 
@@ -23,6 +24,28 @@ void LevelPlayAdsManager::Awake() {
     if (Instance()) return;
     s_instance = engine::Ref<LevelPlayAdsManager>(this);
     AdsNetworks::Set(AdsNetworks::IronSource, this);
+}
+
+void LevelPlayAdsManager::Update() {
+    const double now = engine::Time::realtimeSinceStartup();
+    for (int i = 0; i < 2; ++i) {
+        if (loadAsked_[i] < 0 || now - loadAsked_[i] < kLoadAnswerSeconds) continue;
+        Log(std::string("no answer to the ") + (i == 0 ? "interstitial" : "rewarded video") + " load; asking again");
+        loadAsked_[i] = -1;
+        i == 0 ? LoadInterstitial() : LoadRewardedVideo();
+    }
+}
+
+void LevelPlayAdsManager::LoadInterstitial() {
+    if (LevelPlayAds::IsInterstitialReady()) return;
+    loadAsked_[0] = engine::Time::realtimeSinceStartup();
+    LevelPlayAds::LoadInterstitial();
+}
+
+void LevelPlayAdsManager::LoadRewardedVideo() {
+    if (LevelPlayAds::IsRewardedVideoAvailable()) return;
+    loadAsked_[1] = engine::Time::realtimeSinceStartup();
+    LevelPlayAds::LoadRewardedVideo();
 }
 
 void LevelPlayAdsManager::OnEnable() { AddsCalling::onGamePaused().Add(this, &LevelPlayAdsManager::OnAplicationPaused); }
@@ -115,8 +138,8 @@ engine::Sequence LevelPlayAdsManager::LoadingAds() {
     ClearMemory();
     if (auto* timer = VexAds::VexTimer::Instance()) timer->IsAdPlaying = false;
     co_await engine::Wait(0.5);
-    if (!LevelPlayAds::IsInterstitialReady()) LevelPlayAds::LoadInterstitial();
-    if (!LevelPlayAds::IsRewardedVideoAvailable()) LevelPlayAds::LoadRewardedVideo();
+    LoadInterstitial();
+    LoadRewardedVideo();
     co_await engine::Wait(0.5);
     co_await engine::Until([this] { return foreground_.Settled(); });
     if (auto* calling = AddsCalling::Instance()) calling->CanShowAppOpen = true;
@@ -142,10 +165,12 @@ void LevelPlayAdsManager::RewardedVideoOnAdClosedEvent(const AdInfo& adInfo) {
 }
 
 void LevelPlayAdsManager::RewardedVideoOnAdAvailable(const AdInfo& adInfo) {
+    loadAsked_[1] = -1;
     Log("I got RewardedVideoOnAdAvailable With AdInfo " + adInfo.ToString());
 }
 
 void LevelPlayAdsManager::RewardedVideoOnAdUnavailable() {
+    loadAsked_[1] = -1;
     Log("I got RewardedVideoOnAdUnavailable");
     LoadAds();
 }
@@ -168,10 +193,12 @@ void LevelPlayAdsManager::RewardedVideoOnAdClickedEvent(const Placement& placeme
 }
 
 void LevelPlayAdsManager::InterstitialOnAdReadyEvent(const AdInfo& adInfo) {
+    loadAsked_[0] = -1;
     Log("I got InterstitialOnAdReadyEvent With AdInfo " + adInfo.ToString());
 }
 
 void LevelPlayAdsManager::InterstitialOnAdLoadFailed(const ErrorInfo& error) {
+    loadAsked_[0] = -1;
     Log("I got InterstitialOnAdLoadFailed With Error " + error.ToString());
 }
 

@@ -22,7 +22,11 @@ public:
     engine::SequenceHandle LoadingCoroutine;
     bool isLevelPlayBannerLoaded = false;
 
+    // A load the SDK never answers is asked again after this much real time.
+    static constexpr double kLoadAnswerSeconds = 30.0;
+
     void Awake() override;
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
@@ -88,5 +92,9 @@ private:
     bool fullScreenShowing_ = false;
     bool bannerRequested_ = false;
     AppForeground foreground_;
+    // Real time of the unanswered interstitial [0] and rewarded [1] load; below 0: none.
+    double loadAsked_[2] = {-1, -1};
+    void LoadInterstitial();
+    void LoadRewardedVideo();
     static engine::RunStatic<engine::Ref<LevelPlayAdsManager>> s_instance;
 };
