@@ -4,15 +4,25 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
+#include "engine/io/QuoteInput.h"
+
 namespace {
+
+// Numbers of a message as the user would write them (1e-300, 0.5, 10), not with six fixed decimals.
+std::string Number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
 
 double ParseNumber(const std::string& option, const std::string& text) {
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0') throw std::invalid_argument(option + " needs a number, got '" + text + "'");
-    if (!std::isfinite(v)) throw std::invalid_argument(option + " needs a finite number, got '" + text + "'");
+    if (text.empty() || *end != '\0') throw std::invalid_argument(option + " needs a number, got " + engine::QuoteInput(text));
+    if (!std::isfinite(v)) throw std::invalid_argument(option + " needs a finite number, got " + engine::QuoteInput(text));
     return v;
 }
 
@@ -22,7 +32,8 @@ std::uint64_t ParseSeed(const std::string& option, const std::string& text) {
     errno = 0;
     unsigned long long v = digits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
     if (!digits || errno == ERANGE)
-        throw std::invalid_argument(option + " needs a whole number from 0 to 18446744073709551615, got '" + text + "'");
+        throw std::invalid_argument(option + " needs a whole number from 0 to 18446744073709551615, got " +
+                                    engine::QuoteInput(text));
     return v;
 }
 
@@ -31,8 +42,8 @@ std::uint64_t ParseSeed(const std::string& option, const std::string& text) {
 long CommandLine::FramesFor(double seconds, double dt) {
     double frames = std::ceil(seconds / dt - 1e-9);
     if (!std::isfinite(seconds) || seconds < 0 || !(frames <= static_cast<double>(kMaxFrames)))
-        throw std::invalid_argument("a run of " + std::to_string(seconds) + " s at a step of " + std::to_string(dt) +
-                                    " s is more than " + std::to_string(kMaxFrames) + " frames");
+        throw std::invalid_argument("a run of " + Number(seconds) + " s at a step of " + Number(dt) + " s is more than " +
+                                    std::to_string(kMaxFrames) + " frames");
     return std::max(0L, static_cast<long>(frames));
 }
 
@@ -68,6 +79,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     auto next = [&](const std::string& option) -> std::string {
         if (i + 1 >= args.size()) throw std::invalid_argument(option + " needs a value");
         return args[++i];
+    };
+    // An empty path would silently mean the default (for --data-dir, the user's real data folder).
+    auto nextPath = [&](const std::string& option) -> std::filesystem::path {
+        std::string value = next(option);
+        if (value.empty()) throw std::invalid_argument(option + " needs a path, got an empty value");
+        return value;
     };
     if (!args.empty()) {
         if (args[0] == "validate") {
@@ -116,17 +133,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.dt = ParseNumber(a, next(a));
             if (cl.dt <= 0 || cl.dt > 1) throw std::invalid_argument("--dt must be in (0, 1]");
         } else if (a == "--data-dir") {
-            cl.dataDir = next(a);
+            cl.dataDir = nextPath(a);
         } else if (a == "--content") {
-            cl.contentDir = next(a);
+            cl.contentDir = nextPath(a);
         } else if (a == "--config") {
-            cl.configFile = next(a);
+            cl.configFile = nextPath(a);
         } else if (a == "--trace") {
-            cl.traceFile = next(a);
+            cl.traceFile = nextPath(a);
         } else if (a == "--script") {
-            cl.scriptFile = next(a);
+            cl.scriptFile = nextPath(a);
         } else if (a == "--screenshot") {
-            cl.screenshotFile = next(a);
+            cl.screenshotFile = nextPath(a);
         } else if (a == "--dump") {
             cl.dumpObjects.push_back(next(a));
         } else if (a == "--config-url") {
@@ -140,7 +157,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             cl.seed = ParseSeed(a, next(a));
         } else {
-            throw std::invalid_argument("unknown option '" + a + "'");
+            throw std::invalid_argument("unknown option " + engine::QuoteInput(a));
         }
     }
     if (cl.seconds) {

@@ -8,6 +8,8 @@
 #include "app/RunSetup.h"
 #include "app/Types.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "persistence/GameDataJson.h"
 #include "persistence/SaveLoadData.h"
@@ -22,11 +24,26 @@ std::optional<std::filesystem::path> DataDir(const CommandLine& cl, std::ostream
         return std::nullopt;
     }
 }
+
+// For commands that only read: the folder is found, never created.
+std::optional<std::filesystem::path> ExistingDataDir(const CommandLine& cl, std::ostream& err) {
+    try {
+        return engine::DataFolder::Resolve(cl.dataDir, engine::DataFolder::ProcessEnvironment);
+    } catch (const std::exception& e) {
+        err << "tallowby: " << e.what() << "\n";
+        return std::nullopt;
+    }
+}
 }  // namespace
 
 int Commands::Validate(const CommandLine& cl, std::ostream& out, std::ostream& err) {
     RegisterAllTypes();
     auto dir = RunSetup::ContentDir(cl);
+    if (std::error_code ec; !std::filesystem::is_directory(dir, ec)) {
+        err << "tallowby: the content folder " << dir.string()
+            << (std::filesystem::exists(dir, ec) ? " is not a folder\n" : " does not exist\n");
+        return 2;
+    }
     auto problems = ContentValidator::Validate(dir);
     for (auto& p : problems) err << p << "\n";
     if (problems.empty()) {
@@ -38,21 +55,21 @@ int Commands::Validate(const CommandLine& cl, std::ostream& out, std::ostream& e
 }
 
 int Commands::PrefsDump(const CommandLine& cl, std::ostream& out, std::ostream& err) {
-    auto dir = DataDir(cl, err);
+    auto dir = ExistingDataDir(cl, err);
     if (!dir) return 2;
     bool failed = false;
-    engine::SqlitePreferenceStore store(*dir / "prefs.db", [&](const std::string& m) {
+    const auto values = engine::SqlitePreferenceStore::ReadAll(*dir / "prefs.db", [&](const std::string& m) {
         err << "tallowby: preferences: " << m << "\n";
         failed = true;
     });
     nlohmann::json dump = nlohmann::json::object();
-    for (auto& [k, v] : store.All()) dump[k] = v;
+    for (auto& [k, v] : values) dump[k] = v;
     out << dump.dump(2) << "\n";
     return failed ? 1 : 0;
 }
 
 int Commands::SaveDump(const CommandLine& cl, std::ostream& out, std::ostream& err) {
-    auto dir = DataDir(cl, err);
+    auto dir = ExistingDataDir(cl, err);
     if (!dir) return 2;
     auto file = *dir / SaveLoadData::fileName;
     try {
@@ -81,7 +98,13 @@ int Commands::SaveWrite(const CommandLine& cl, std::ostream& out, std::ostream& 
         return 1;
     }
     try {
+        // Not while a game plays on the folder (it would write its own record over this one), and
+        // one write at a time.
+        const auto lock = engine::DataFolderLock::Acquire(*dir, engine::DataFolderLock::kSaveWrite);
         engine::AtomicFile::Write(file, EncodeGameData(*data));
+    } catch (const engine::DataFolderBusy& e) {
+        err << "tallowby: " << e.what() << "\n";
+        return 2;
     } catch (const std::exception& e) {
         err << "tallowby: " << e.what() << "\n";
         return 1;

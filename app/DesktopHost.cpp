@@ -50,7 +50,10 @@ void PublishMovement(const DesktopHost::InputState& s, engine::InputSystem& inpu
     input.SetAxisRaw("Vertical", v);
 }
 
-// The engine's key code for keys that have one (digits, I, P), else -1.
+// The key code the left mouse button also reports (a click on the 3D view presses the action button).
+constexpr int kLeftClickKey = 323;
+
+// The engine's key code for keys that have one (digits, E, I, P), else -1.
 int KeyCodeOf(SDL_Keycode k) {
     if (k >= SDLK_0 && k <= SDLK_9)
         return 48 + (k - SDLK_0);
@@ -62,6 +65,8 @@ int KeyCodeOf(SDL_Keycode k) {
         return 105;
     if (k == SDLK_p)
         return 112;
+    if (k == SDLK_e)
+        return 101;  // the action button
     return -1;
 }
 
@@ -112,6 +117,7 @@ void DesktopHost::MapEvent(const SDL_Event& e, InputState& s, engine::InputSyste
             if (e.button.button == SDL_BUTTON_LEFT) {
                 s.pointerDown = down;
                 input.SetPointer(PointerPixels(s, e.button.x, e.button.y), down);
+                input.SetKey(kLeftClickKey, down);
             } else if (e.button.button == SDL_BUTTON_RIGHT) {
                 s.looking = down;
                 input.SetMouseButton(1, down);
@@ -132,6 +138,8 @@ void DesktopHost::ReleaseAll(InputState& s, engine::InputSystem& input) {
     for (int code = 48; code <= 57; ++code) input.SetKey(code, false);
     input.SetKey(105, false);
     input.SetKey(112, false);
+    input.SetKey(101, false);
+    input.SetKey(kLeftClickKey, false);
     if (s.pointerDown)
         input.SetPointer(input.PointerPosition(), false);
     s.pointerDown = false;
@@ -213,6 +221,8 @@ int DesktopHost::Run(const CommandLine& cl) {
     if (!RunSetup::LoadStartScene(cl, rt))
         return 2;
 
+    // Without --frames, --seconds or a script the window plays until it is closed.
+    const std::optional<double> stopAfter = RunSetup::StopAfter(cl, script, false);
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     double elapsed = 0;
@@ -224,7 +234,7 @@ int DesktopHost::Run(const CommandLine& cl) {
         while (!rt.QuitRequested()) {
             if (cl.frames && frames >= *cl.frames)
                 break;
-            if (cl.seconds && elapsed >= *cl.seconds)
+            if (stopAfter && elapsed >= *stopAfter)
                 break;
             SDL_Event e;
             while (SDL_PollEvent(&e)) {

@@ -16,21 +16,24 @@ int HeadlessHost::Run(const CommandLine& cl) {
     std::optional<ScriptPlayer> script;
     if (!RunSetup::LoadScript(cl, script)) return 2;
     if (!cl.screenshotFile.empty()) std::cerr << "tallowby: --screenshot needs a window; ignored when headless\n";
+    long frames = cl.frames.value_or(-1);
+    if (frames < 0) {
+        try {
+            frames = CommandLine::FramesFor(*RunSetup::StopAfter(cl, script, true), cl.dt);
+        } catch (const std::invalid_argument& e) {
+            // Whatever set the length: the options given, else the script, else the default 10 s at --dt.
+            const char* cause = cl.seconds ? "--seconds: "
+                                : script   ? "the script is too long for --dt: "
+                                           : "--dt is too small for the default run of 10 s: ";
+            std::cerr << "tallowby: " << cause << e.what() << "\n";
+            return 2;
+        }
+    }
     auto run = RunSetup::Create(cl, true);
     if (!run) return 2;
     engine::Runtime& rt = *run->runtime;
     if (!RunSetup::LoadStartScene(cl, rt)) return 2;
 
-    long frames = cl.frames.value_or(-1);
-    if (frames < 0) {
-        double seconds = cl.seconds.value_or(script ? script->Duration() + 1.0 : 10.0);
-        try {
-            frames = CommandLine::FramesFor(seconds, cl.dt);
-        } catch (const std::invalid_argument& e) {
-            std::cerr << "tallowby: " << (cl.seconds ? "--seconds: " : "the script is too long: ") << e.what() << "\n";
-            return 2;
-        }
-    }
     // The frame loop guards every callback; this is the last stop for anything else.
     try {
         double now = 0;

@@ -1,6 +1,8 @@
 #include "app/RunSetup.h"
 
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 
 #include "app/RunSettings.h"
 #include "app/Types.h"
@@ -12,6 +14,7 @@
 #include "engine/services/Platform.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/services/Web.h"
+#include "persistence/SaveLoadData.h"
 
 std::filesystem::path RunSetup::ContentDir(const CommandLine& cl) {
     if (!cl.contentDir.empty()) return cl.contentDir;
@@ -32,19 +35,27 @@ std::unique_ptr<Run> RunSetup::Create(const CommandLine& cl, bool headless) {
             return nullptr;
         }
     }
+    const std::filesystem::path contentDir = ContentDir(cl);
+    if (std::error_code ec; !std::filesystem::is_directory(contentDir, ec)) {
+        std::cerr << "tallowby: the content folder " << contentDir.string()
+                  << (std::filesystem::exists(contentDir, ec) ? " is not a folder\n" : " does not exist\n");
+        return nullptr;
+    }
     std::filesystem::path dataDir;
+    auto run = std::make_unique<Run>();
     try {
         dataDir = DataDir(cl);
+        // One game at a time on a data folder: two would write over each other's save and preferences.
+        run->dataFolderLock = engine::DataFolderLock::Acquire(dataDir, engine::DataFolderLock::kGame);
     } catch (const std::exception& e) {
         std::cerr << "tallowby: " << e.what() << "\n";
         return nullptr;
     }
     engine::RuntimeOptions ro;
-    ro.contentDir = ContentDir(cl);
+    ro.contentDir = contentDir;
     ro.dataDir = dataDir;
     ro.seed = cl.seed;
     ro.headless = headless;
-    auto run = std::make_unique<Run>();
     run->runtime = std::make_unique<engine::Runtime>(ro);
     auto& rt = *run->runtime;
     rt.GetLog().SetEcho(settings.logEcho);
@@ -111,8 +122,32 @@ void RunSetup::Finish(const CommandLine& cl, engine::Runtime& rt) {
     // Named sequences still running, so a trace shows what the run was waiting on when it ended.
     end["sequences"] = rt.Sequences().RunningNames();
     rt.GetTrace().Write("end", end);
-    if (!cl.dumpObjects.empty()) std::cout << end.dump(2) << "\n";
+    if (!cl.dumpObjects.empty()) {
+        std::cout << end.dump(2) << "\n";
+    } else {
+        std::cout << Summary(cl, rt) << "\n";
+    }
     rt.Quit();
+}
+
+std::string RunSetup::Summary(const CommandLine& cl, engine::Runtime& rt) {
+    std::ostringstream line;
+    line << std::fixed << std::setprecision(2);
+    line << "tallowby: " << rt.GetClock().frameCount << " frames, " << rt.GetClock().time << " s of game time, scene "
+         << rt.Scenes().ActiveScene().Name();
+    const auto save = std::filesystem::path(rt.Options().dataDir) / SaveLoadData::fileName;
+    std::error_code ec;
+    line << "; save " << (std::filesystem::exists(save, ec) ? save.string() : "none (" + save.string() + ")");
+    line << "; trace " << (cl.traceFile.empty() ? std::string("none (--trace FILE)") : cl.traceFile.string());
+    return line.str();
+}
+
+std::optional<double> RunSetup::StopAfter(const CommandLine& cl, const std::optional<ScriptPlayer>& script, bool headless) {
+    if (cl.seconds) return cl.seconds;
+    if (cl.frames) return std::nullopt;  // the frame count alone decides
+    if (script) return script->Duration() + 1.0;
+    if (headless) return 10.0;
+    return std::nullopt;
 }
 
 int RunSetup::Stopped(engine::Runtime& rt, const std::string& what) {

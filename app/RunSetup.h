@@ -8,20 +8,31 @@
 #include "app/CommandLine.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/DataFolderLock.h"
 
 struct Run {
+    // Declared first, so it is released last: the runtime's final saves happen while it is held.
+    std::unique_ptr<engine::DataFolderLock> dataFolderLock;
     std::unique_ptr<engine::Runtime> runtime;
 };
 
 class RunSetup {
 public:
-    // Null (after printing why) when the data folder or the trace file cannot be used.
+    // Null (after printing why) when the content folder is missing, or the data folder (another
+    // game holds it) or the trace file cannot be used.
     static std::unique_ptr<Run> Create(const CommandLine& cl, bool headless);
     static bool LoadStartScene(const CommandLine& cl, engine::Runtime& rt);
     // Reads --script when given; false (after printing why) when it is unusable.
     static bool LoadScript(const CommandLine& cl, std::optional<ScriptPlayer>& script);
-    // The end of a run: the "end" trace record with the --dump poses (also printed), then quit.
+    // Seconds of real time after which a run stops by itself: --seconds, else (without --frames, which
+    // then decides alone) the script's length + 1 s, else 10 s headless; a window given none of
+    // them plays until it is closed.
+    static std::optional<double> StopAfter(const CommandLine& cl, const std::optional<ScriptPlayer>& script, bool headless);
+    // The end of a run: the "end" trace record with the --dump poses (printed as JSON), else a
+    // one-line summary on standard output; then quit.
     static void Finish(const CommandLine& cl, engine::Runtime& rt);
+    // "tallowby: 600 frames, 10.00 s of game time, scene TestHouse; save /data/Pellworth.Data; trace t.jsonl"
+    static std::string Summary(const CommandLine& cl, engine::Runtime& rt);
     // A run cut short by an error that got past every guard: logged (so it reaches the trace) and
     // printed; the exit code to return.
     static int Stopped(engine::Runtime& rt, const std::string& what);

@@ -112,13 +112,31 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, ErrorHa
     }
 }
 
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, ErrorHandler onError, ReadOnlyTag)
+    : file_(std::move(file)), onError_(std::move(onError)), readOnly_(true) {
+    try {
+        Open();
+    } catch (const SqliteFailure& failure) {
+        connection_.reset();
+        Report(failure.what());
+    }
+}
+
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+std::map<std::string, int> SqlitePreferenceStore::ReadAll(const std::filesystem::path& file, const ErrorHandler& onError) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        return {};
+    }
+    return SqlitePreferenceStore(file, onError, ReadOnlyTag{}).values_;
+}
 
 void SqlitePreferenceStore::Open() {
     auto connection = std::make_unique<Connection>();
     sqlite3* raw = nullptr;
-    int code = sqlite3_open_v2(file_.c_str(), &raw,
-                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int mode = readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int code = sqlite3_open_v2(file_.c_str(), &raw, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     connection->database.reset(raw);
     if (code != SQLITE_OK) {
         throw SqliteFailure("cannot be opened: " + Describe(raw, code));
@@ -172,6 +190,11 @@ void SqlitePreferenceStore::Open() {
     connection_ = std::move(connection);
     if (hasPrefsTable) {
         Load();
+    }
+    if (readOnly_) {
+        // Read whole; nothing is ever written through a read-only store.
+        connection_.reset();
+        return;
     }
 
     if (sqlite3_db_readonly(database, "main") == 1) {

@@ -19,6 +19,11 @@ public:
     // working in memory with the values it had, and leaves the file as it is.
     SqlitePreferenceStore(std::filesystem::path file, ErrorHandler onError);
     ~SqlitePreferenceStore() override;
+
+    // Every value of file, for a reader that must not change anything: the file is opened
+    // read-only, and an absent file reads as no values and is not created. A file that cannot be
+    // read is reported through onError and reads as the values read before the failure.
+    static std::map<std::string, int> ReadAll(const std::filesystem::path& file, const ErrorHandler& onError);
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
     SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
@@ -35,6 +40,8 @@ public:
 
 private:
     struct Connection;
+    struct ReadOnlyTag {};
+    SqlitePreferenceStore(std::filesystem::path file, ErrorHandler onError, ReadOnlyTag);
 
     void Open();
     void Load();
@@ -45,6 +52,7 @@ private:
     ErrorHandler onError_;
     std::map<std::string, int> values_;
     std::unique_ptr<Connection> connection_;
+    bool readOnly_ = false;
 };
 
 } // namespace engine

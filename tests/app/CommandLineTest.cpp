@@ -69,4 +69,35 @@ TEST(CommandLine, LargestValuesThatFitAreTakenAsGiven) {
     EXPECT_THROW(CommandLine::FramesFor(std::numeric_limits<double>::infinity(), 1.0 / 60), std::invalid_argument);
 }
 
+TEST(CommandLine, RefusesEmptyPathsAndQuotesOnlyAShortPrefixOfBadValues) {
+    // An empty --data-dir would mean the user's real data folder; the others their defaults.
+    for (const char* option : {"--data-dir", "--content", "--config", "--trace", "--script", "--screenshot"}) {
+        try {
+            CommandLine::Parse({option, ""});
+            ADD_FAILURE() << "accepted an empty " << option;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), std::string(option) + " needs a path, got an empty value");
+        }
+    }
+    const std::string huge(1'000'000, '7');
+    const auto message = [](const std::vector<std::string>& args) {
+        try {
+            CommandLine::Parse(args);
+        } catch (const std::invalid_argument& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
+    EXPECT_EQ(message({"--frames", huge + "x"}), "--frames needs a number, got '" + std::string(48, '7') + "...' (1000001 bytes)");
+    EXPECT_EQ(message({"--" + huge}), "unknown option '--" + std::string(46, '7') + "...' (1000002 bytes)");
+    EXPECT_EQ(message({"--seed", "1\n2"}), "--seed needs a whole number from 0 to 18446744073709551615, got '1\\n2'");
+    // The step as it was written, not rounded to six decimals ("0.000000").
+    try {
+        CommandLine::FramesFor(10, 1e-300);
+        ADD_FAILURE() << "10 s at 1e-300 s fit";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "a run of 10 s at a step of 1e-300 s is more than 1000000000 frames");
+    }
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/Commands.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DataFolderLock.h"
 #include "persistence/GameDataJson.h"
 #include "persistence/codec/GameDataCodec.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
@@ -210,6 +211,50 @@ TEST_F(CommandsTest, PrefsDumpPrintsEveryKeyAndReportsAnUnreadableStore) {
     EXPECT_NE(err.str().find("preferences"), std::string::npos) << err.str();
     std::ifstream in(dir / "prefs.db", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+}
+
+// prefs dump only reads: an empty data folder gets no prefs.db, a missing one is not created.
+TEST_F(CommandsTest, PrefsDumpCreatesNothing) {
+    ASSERT_EQ(Run({"prefs", "dump"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "{}\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.db"));
+    const auto missing = dir / "missing";
+    std::ostringstream o, e;
+    EXPECT_EQ(Commands::PrefsDump(CommandLine::Parse({"prefs", "dump", "--data-dir", missing.string()}), o, e), 0) << e.str();
+    EXPECT_EQ(o.str(), "{}\n");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    // An existing store is opened read-only: its file is left byte for byte as it was.
+    {
+        engine::SqlitePreferenceStore store(dir / "prefs.db", [](const std::string& m) { ADD_FAILURE() << m; });
+        store.SetInt("Sound", 1);
+    }
+    const auto before = engine::AtomicFile::Read(dir / "prefs.db");
+    std::filesystem::permissions(dir / "prefs.db", std::filesystem::perms::owner_read);
+    ASSERT_EQ(Run({"prefs", "dump"}), 0) << err.str();
+    EXPECT_EQ(nlohmann::json::parse(out.str()), (nlohmann::json{{"Sound", 1}}));
+    EXPECT_EQ(engine::AtomicFile::Read(dir / "prefs.db"), before);
+}
+
+// save write takes the data folder's lock: not while a game plays there, which would write its own
+// record over it; the save file is then left as it was.
+TEST_F(CommandsTest, SaveWriteIsRefusedWhileAGameHoldsTheDataFolder) {
+    auto record = GameDataJson::ToJson(*GameDataScenarios::Build("typical"));
+    std::ofstream(dir / "in.json") << record.dump();
+    auto game = engine::DataFolderLock::Acquire(dir, engine::DataFolderLock::kGame);
+    EXPECT_EQ(Run({"save", "write", (dir / "in.json").string()}), 2);
+    EXPECT_EQ(err.str(), "tallowby: the data folder " + dir.string() + " is in use by a running game (pid " +
+                             std::to_string(::getpid()) +
+                             "); one tallowby at a time can use a data folder (close it, or pass another --data-dir)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "Pellworth.Data"));
+    game.reset();
+    EXPECT_EQ(Run({"save", "write", (dir / "in.json").string()}), 0) << err.str();
+}
+
+TEST_F(CommandsTest, ValidateSaysWhenTheContentFolderIsMissing) {
+    std::ostringstream o, e;
+    const auto missing = dir / "nonexistent";
+    EXPECT_EQ(Commands::Validate(CommandLine::Parse({"validate", "--content", missing.string()}), o, e), 2);
+    EXPECT_EQ(e.str(), "tallowby: the content folder " + missing.string() + " does not exist\n");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/Commands.h"
 #include "app/HeadlessHost.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/io/DataFolderLock.h"
 #include "persistence/DefaultData.h"
 #include "persistence/GameDataJson.h"
 
@@ -130,6 +131,65 @@ TEST(HeadlessHost, RefusesAnUnknownSceneAndABrokenScript) {
     EXPECT_EQ(HeadlessHost::Run(CommandLine::Parse({"--headless", "--scene", "TestHouse", "--script", (dir / "s.json").string(),
                                                      "--data-dir", dir.string()})),
               2);
+    std::filesystem::remove_all(dir);
+}
+
+// Runs the host, returning its exit code with what it printed.
+struct Printed {
+    int code;
+    std::string out, err;
+};
+Printed RunHeadless(const std::vector<std::string>& args) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = HeadlessHost::Run(CommandLine::Parse(args));
+    std::string out = ::testing::internal::GetCapturedStdout();
+    return {code, out, ::testing::internal::GetCapturedStderr()};
+}
+
+// What a run that cannot start says: the folder that is missing, the option that makes the run too
+// long (not a script that was never given), the game that already plays on the data folder.
+TEST(HeadlessHost, AStartThatCannotRunSaysWhatIsWrong) {
+    auto dir = TempDir("cannot");
+    const std::string data = (dir / "data").string();
+    const std::string content = TALLOWBY_CONTENT_DIR;
+    Printed missing = RunHeadless({"--headless", "--content", (dir / "nonexistent").string(), "--data-dir", data});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(missing.err, "tallowby: the content folder " + (dir / "nonexistent").string() + " does not exist\n");
+
+    Printed tiny = RunHeadless({"--headless", "--scene", "TestHouse", "--dt", "1e-300", "--data-dir", data, "--content", content});
+    EXPECT_EQ(tiny.code, 2);
+    EXPECT_EQ(tiny.err, "tallowby: --dt is too small for the default run of 10 s: a run of 10 s at a step of 1e-300 s is more "
+                        "than 1000000000 frames\n");
+
+    {
+        std::filesystem::create_directories(data);
+        auto game = engine::DataFolderLock::Acquire(data, engine::DataFolderLock::kGame);
+        Printed second = RunHeadless({"--headless", "--scene", "TestHouse", "--frames", "2", "--data-dir", data, "--content", content});
+        EXPECT_EQ(second.code, 2);
+        EXPECT_EQ(second.err, "tallowby: the data folder " + data + " is in use by a running game (pid " +
+                                  std::to_string(::getpid()) +
+                                  "); one tallowby at a time can use a data folder (close it, or pass another --data-dir)\n");
+        EXPECT_FALSE(std::filesystem::exists(dir / "data" / "Pellworth.Data")) << "the second game wrote a save";
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A plain run ends with one line a newcomer can use; with --dump the output stays one JSON document.
+TEST(HeadlessHost, APlainRunEndsWithAOneLineSummary) {
+    auto dir = TempDir("summary");
+    const std::string data = (dir / "data").string();
+    const std::string content = TALLOWBY_CONTENT_DIR;
+    Printed plain = RunHeadless({"--headless", "--scene", "TestHouse", "--frames", "3", "--dt", "0.02", "--data-dir", data,
+                                 "--content", content, "--trace", (dir / "t.jsonl").string()});
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    EXPECT_EQ(plain.out, "tallowby: 3 frames, 0.06 s of game time, scene TestHouse; save " + data + "/Pellworth.Data; trace " +
+                             (dir / "t.jsonl").string() + "\n");
+    Printed untraced = RunHeadless({"--headless", "--scene", "TestHouse", "--frames", "1", "--data-dir", data, "--content", content});
+    EXPECT_NE(untraced.out.find("; trace none (--trace FILE)\n"), std::string::npos) << untraced.out;
+    Printed dumped = RunHeadless({"--headless", "--scene", "TestHouse", "--frames", "1", "--data-dir", data, "--content", content,
+                                  "--dump", "Player"});
+    EXPECT_TRUE(nlohmann::json::parse(dumped.out).contains("objects")) << dumped.out;
     std::filesystem::remove_all(dir);
 }
 
