@@ -8,9 +8,11 @@
 #include "app/Types.h"
 #include "frontend/Resources_Loader.h"
 #include "engine/io/DataFolder.h"
+#include "engine/popup/NativePopup.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AdNetworks.h"
 #include "engine/services/Platform.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/services/Web.h"
@@ -69,6 +71,9 @@ std::unique_ptr<Run> RunSetup::Create(const CommandLine& cl, bool headless) {
     });
     engine::InstallPlatform(rt, {dataDir, headless});
     rt.Install<engine::WebService>(std::make_unique<engine::WebService>(settings.web));
+    // The sandbox ad networks and the native dialogs, both shown on top-most canvases.
+    engine::sdk::InstallAdNetworks(rt, settings.ads);
+    engine::popup::InstallPopups(rt, settings.popups);
     rt.GetTrace().Write("start", {{"headless", headless}, {"dataDir", dataDir.string()}, {"seed", cl.seed}});
     return run;
 }
@@ -98,6 +103,8 @@ bool RunSetup::LoadStartScene(const CommandLine& cl, engine::Runtime& rt) {
 
 bool RunSetup::LoadScript(const CommandLine& cl, std::optional<ScriptPlayer>& script) {
     if (cl.scriptFile.empty()) return true;
+    // Scripts name registered operations, which are checked as the script is read.
+    RegisterAllTypes();
     try {
         script = ScriptPlayer::FromFile(cl.scriptFile);
         return true;
