@@ -14,6 +14,7 @@
 #include "frontend/Loading_Manager.h"
 #include "frontend/MainMenu_.h"
 #include "frontend/Resources_Loader.h"
+#include "gameplay/UIManager.h"
 #include "tests/common/World.h"
 #include "tests/frontend/FlowContent.h"
 
@@ -53,7 +54,7 @@ struct SceneFlowTest : ::testing::Test {
                                                        {{"id", "b1"}, {"name", "Level2Button"}, {"components", {{{"type", "Button"}, {"interactable", false}}}}},
                                                        {{"id", "b2"}, {"name", "Level3Button"}, {"components", {{{"type", "Button"}, {"interactable", false}}}}}})));
         for (std::string level : {"Level0", "Level1", "Level2", "Gameplay"})
-            content.Scene(level, WithLoader(json::array({{{"id", "m"}, {"name", level + "Marker"}}})));
+            content.Scene(level, WithLoader(json::array({{{"id", "m"}, {"name", level + "Marker"}}, {{"id", "ui"}, {"name", "UI"}, {"components", {{{"type", "UIManager"}}}}}})));
         content.Build({"Splash", "MainMenu", "House", "Level0", "Level1", "Level2"});
         WorldOptions options;
         options.contentDir = content.Path();
@@ -80,6 +81,11 @@ struct SceneFlowTest : ::testing::Test {
         std::vector<std::string> out;
         for (auto& r : rt().GetTrace().OfKind("analytics")) out.push_back(r["event"].get<std::string>());
         return out;
+    }
+    int Loads(const std::string& scene) {
+        int n = 0;
+        for (auto& r : rt().GetTrace().OfKind("scene_load")) n += r["scene"] == scene;
+        return n;
     }
     int LogCount(const std::string& message) {
         int n = 0;
@@ -212,6 +218,34 @@ TEST_F(SceneFlowTest, ThrowingAnalyticsSinkLeavesTheMenuWorking) {
     EXPECT_EQ(LogCount("No Analytics"), 1);
     The<MainMenu_>("Menu").Play();
     EXPECT_TRUE(ReachScene("House"));
+}
+
+TEST_F(SceneFlowTest, NextPlaysTheFollowingLevelAndRestartTheSameOne) {
+    Start("Level0");
+    UIManager::Instance()->Next();
+    EXPECT_EQ(PlayerPrefs::GetInt("Activity"), 1);
+    ASSERT_TRUE(ReachScene("Level1"));
+    // Restart tapped twice: one load.
+    UIManager::Instance()->Restart();
+    UIManager::Instance()->Restart();
+    world->Advance(1);
+    EXPECT_EQ(Active(), "Level1");
+    EXPECT_EQ(Loads("Level1"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("Activity"), 1);
+    // Past the last level of the table, Next goes to the main menu.
+    PlayerPrefs::SetInt("Activity", 2);
+    UIManager::Instance()->Next();
+    EXPECT_TRUE(ReachScene("MainMenu"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Activity"), 2);
+}
+
+TEST_F(SceneFlowTest, MainMenuFromAPausedLevelResumesTime) {
+    Start("Level0");
+    UIManager::Instance()->Pause();
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    UIManager::Instance()->MainMenu();
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_TRUE(ReachScene("MainMenu"));
 }
 
 }  // namespace
