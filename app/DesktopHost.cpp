@@ -15,6 +15,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Find.h"
+#include "engine/services/AppState.h"
 #include "engine/services/Application.h"
 #include "engine/ui/UiSystem.h"
 
@@ -245,21 +246,25 @@ int DesktopHost::Run(const CommandLine& cl) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             updateSize();
                             break;
+                        // Going to the background and back sends focus and pause together
+                        // (and stills the frame loop meanwhile), as on a phone.
                         case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            rt.SendApplicationFocus(true);
+                            if (!engine::AppState::Current().InBackground())
+                                rt.SendApplicationFocus(true);
                             break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
                             ReleaseAll(state, input);
-                            rt.SendApplicationFocus(false);
+                            if (!engine::AppState::Current().InBackground())
+                                rt.SendApplicationFocus(false);
                             break;
                         case SDL_WINDOWEVENT_MINIMIZED:
                             minimized = true;
-                            rt.SendApplicationPause(true);
+                            engine::AppState::Current().SendToBackground();
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_MAXIMIZED:
                             if (minimized)
-                                rt.SendApplicationPause(false);
+                                engine::AppState::Current().ReturnToForeground();
                             minimized = false;
                             break;
                         default:
