@@ -143,6 +143,27 @@ void BM_PendingTimers10k(benchmark::State& state) {
 }
 BENCHMARK(BM_PendingTimers10k)->ArgName("realtime")->Arg(0)->Arg(1);
 
+class Delayed : public Behaviour {
+public:
+    void Ring() { ++g_wakeUps; }
+};
+
+// 10,000 delayed calls (Invoke) on 1,000 behaviours, none due: the whole frame's cost.
+void BM_PendingInvokes10k(benchmark::State& state) {
+    static const bool registered = [] {
+        ComponentRegistry::Global().Register<Delayed>("BenchDelayed").Operation("Ring", &Delayed::Ring);
+        return true;
+    }();
+    benchmark::DoNotOptimize(registered);
+    Runtime rt;
+    std::vector<Delayed*> owners;
+    for (int i = 0; i < 1000; ++i) owners.push_back(&GameObject::Create("d").AddComponent<Delayed>());
+    for (int i = 0; i < kObjects; ++i) owners[static_cast<std::size_t>(i % 1000)]->Invoke("Ring", 1e6f);
+    rt.Tick(1.0 / 60);
+    for (auto _ : state) rt.Tick(1.0 / 60);
+}
+BENCHMARK(BM_PendingInvokes10k);
+
 long g_kinds[4] = {0, 0, 0, 0};
 
 class KindA : public Behaviour {
