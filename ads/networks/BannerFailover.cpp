@@ -38,6 +38,7 @@ bool BannerFailover::HandOver(Network failed, engine::Behaviour& owner) {
     s.tried[failed] = true;
     if (!s.tried[other]) {
         s.tried[other] = true;
+        ++s.handOvers;
         return true;
     }
     if (!s.retry.IsRunning()) {

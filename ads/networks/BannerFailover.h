@@ -37,6 +37,7 @@ public:
     static double NextBackOff() { return s_state.Get().backOff; }
     static bool RetryPending() { return s_state.Get().retry.IsRunning(); }
     static int Retries() { return s_state.Get().retries; }
+    static int HandOvers() { return s_state.Get().handOvers; }
 
 private:
     struct State {
@@ -44,6 +45,7 @@ private:
         double backOff = kFirstBackOffSeconds;
         engine::SequenceHandle retry;
         int retries = 0;
+        int handOvers = 0;
     };
     static engine::Sequence Retry(double seconds);
     static engine::RunStatic<State> s_state;

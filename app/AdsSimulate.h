@@ -1,0 +1,33 @@
+// `tallowby ads simulate`: plays minutes of a scripted player (levels completed and failed, pauses,
+// rewarded requests, app switches) against the sandbox ad networks and reports what the ad layer
+// did: requests, impressions and fall-backs per format and network, interstitials dropped by the
+// grace count, pacing and the timed interstitial's cooldown, rewards granted and lost, formats left
+// stuck and the timed interstitial's firings. The same seed gives the same report.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+
+class AdsSimulate {
+public:
+    struct Options {
+        double minutes = 10;
+        std::string configUrl;               // empty: the game's own configuration link
+        std::filesystem::path networksFile;  // empty: the sandbox defaults
+        std::uint64_t seed = 1;
+        std::filesystem::path contentDir;
+    };
+
+    static int Run(const CommandLine& cl, std::ostream& out, std::ostream& err);
+    // The report. Throws std::runtime_error when the networks file is unusable.
+    static nlohmann::ordered_json Simulate(const Options& options);
+    // The sandbox settings of a networks file: {"AppLovin": NET, "LevelPlay": NET}, or an "ads"
+    // block with "sandbox", or a whole settings file with "ads".
+    static nlohmann::json SandboxBlock(const nlohmann::json& file);
+};
