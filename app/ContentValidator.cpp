@@ -8,6 +8,7 @@
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "frontend/ScreenChecks.h"
 #include "gameplay/ActivityManager.h"
 #include "gameplay/EnvironmentLoader.h"
 #include "persistence/DefaultData.h"
@@ -100,9 +101,11 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
     for (auto& p : scenes) {
         try {
             engine::Scene staging(p.stem().string(), -1, false);
-            auto objects = engine::SceneLoader::Build(engine::SceneLoader::ReadFile(p), p.string(), staging,
+            const auto doc = engine::SceneLoader::ReadFile(p);
+            auto objects = engine::SceneLoader::Build(doc, p.string(), staging,
                                                       [&sm](const std::string& n) { return &sm.LoadPrefabOrThrow(n); });
             CheckInvariants(p.string(), objects, problems);
+            ScreenChecks::CheckFile(p.string(), doc, objects, problems);
             if (AnyHas<EnvironmentLoader>(objects)) loaders.push_back(p.string());
             if (p.filename().string() == rigScene + ".scene.json") rigHasController = AnyHas<Controller>(objects);
         } catch (const engine::SceneError& e) {
@@ -117,6 +120,7 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
             problems.push_back(file + ": its EnvironmentLoader adds the scene '" + rigScene + "', which has no Controller for the player");
     }
     CheckDefaultRecord(contentDir, problems);
+    ScreenChecks::CheckLevelTable(contentDir, sm.BuildScenes(), problems);
     for (auto& name : sm.BuildScenes()) {
         std::error_code ec;
         if (!std::filesystem::exists(sm.ScenePath(name), ec))
