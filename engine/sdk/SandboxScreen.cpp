@@ -138,7 +138,7 @@ void SandboxScreen::SyncFullscreen(const SandboxView* v, float, float) {
     if (!fullscreen_) {
         GameObject& panel = Child(Root(), "SandboxAd");
         Place(panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-        panel.AddComponent<Image>().color = {0.07f, 0.08f, 0.12f, 0.97f};
+        panel.AddComponent<Image>().color = {0.07f, 0.08f, 0.12f, 1};
         GameObject& titleBox = Child(panel, "SandboxAdTitleBox");
         Place(titleBox, {0.1f, 0.55f}, {0.9f, 0.8f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         title_ = Ref<Text>(&Label(titleBox, "SandboxAdTitle", "", 64, {1, 1, 1, 1}));
