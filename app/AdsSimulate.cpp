@@ -127,8 +127,17 @@ public:
         const double seconds = options_.minutes * 60;
         const auto script = PlayerScript(seconds - 20, dice_);
         std::size_t next = 0;
+        double late = 0;  // the player cannot tap while a full-screen ad covers the game
         for (long frame = 0; now_ < seconds; ++frame) {
-            while (next < script.size() && script[next].at <= now_) Apply(script[next++].act);
+            while (next < script.size() && script[next].at + late <= now_) {
+                const Act act = script[next].act;
+                if (Covered() && act != Act::Background && act != Act::Foreground) {
+                    late += kStep;
+                    break;
+                }
+                Apply(act);
+                ++next;
+            }
             rt.Tick(kStep);
             now_ += kStep;
             Scan(rt);
@@ -187,6 +196,8 @@ private:
             case Act::Rewarded: RewardedRequest(); break;
         }
     }
+
+    bool Covered() const { return max_->IsFullScreenAdShowing() || levelPlay_->IsFullScreenAdShowing(); }
 
     std::string FirstNetwork() const {
         auto* adds = Adds::Instance();
@@ -271,7 +282,10 @@ private:
             last_[format + "/" + network + "/" + event] = now_;
             if (format != "rewarded") continue;
             for (auto it = rewards_.rbegin(); it != rewards_.rend(); ++it) {
-                if (!it->video || it->network != network) continue;
+                if (!it->video) continue;
+                // A display failure falls through to the other network: the request follows it.
+                if (event == "show" && it->shownAt < 0) it->network = network;
+                if (it->network != network) continue;
                 if (event == "shown" && it->shownAt < 0) it->shownAt = now_;
                 if (event == "closed" && it->closedAt < 0) it->closedAt = now_;
                 if (event == "reward") it->networkReward = true;
