@@ -316,6 +316,21 @@ TEST_F(SequenceTest, StoppedLongWaitsAreFreedWithoutWaitingForTheirTime) {
     EXPECT_EQ(world.runtime().Sequences().RunningCount(), 1u);
 }
 
+TEST_F(SequenceTest, AConditionMayStopItsOwnSequence) {
+    SequenceHandle self;
+    auto calls = std::make_shared<int>(0);
+    // The condition's own captures must outlive its call, although stopping drops the condition.
+    self = r.StartSequence(r.Logged(Until([this, &self, calls] {
+                                        r.StopSequence(self);
+                                        return ++*calls > 0;
+                                    }),
+                                    "never"));
+    world.Step(3);
+    EXPECT_EQ(*calls, 1);
+    EXPECT_TRUE(r.log.empty());
+    EXPECT_EQ(world.runtime().Sequences().RunningCount(), 0u);
+}
+
 TEST_F(SequenceTest, RunningNamesAreInStartOrder) {
     auto a = r.StartSequence(r.Forever().Named("a"));
     r.StartSequence(r.Forever().Named("b"));
