@@ -16,7 +16,7 @@ namespace {
 
 // The shipped content from the first scene of the build, driven by the shipped input script:
 // splash, main menu, level selection, level 0 with its HUD, its tasks done by the script's calls,
-// the completed screen, and back to the main menu.
+// the completed screen (closing the interstitials the ad layer shows), and back to the main menu.
 TEST(MenusToLevel, TheScriptPlaysFromTheSplashThroughLevelZeroAndBack) {
     World world;
     RegisterAllTypes();
@@ -44,7 +44,9 @@ TEST(MenusToLevel, TheScriptPlaysFromTheSplashThroughLevelZeroAndBack) {
 
     std::vector<std::string> loads, events;
     for (auto& r : world.runtime().GetTrace().OfKind("scene_load")) loads.push_back(r["scene"]);
-    for (auto& r : world.runtime().GetTrace().OfKind("analytics")) events.push_back(r["event"]);
+    // The screens' events; the ad layer adds its own (impressions) in between.
+    for (auto& r : world.runtime().GetTrace().OfKind("analytics"))
+        if (r["event"].get<std::string>().rfind("ad_", 0) != 0) events.push_back(r["event"]);
     EXPECT_EQ(loads, (std::vector<std::string>{"Splash", "MainMenu", "House", "Level0", "Controller", "MainMenu"}));
     EXPECT_EQ(events, (std::vector<std::string>{"InMainMenu", "InLevelSelection", "Level0Started", "Level0Completed", "InMainMenu"}));
     int unlocked = 0;
