@@ -198,6 +198,8 @@ private:
 class SandboxLevelPlay : public LevelPlayBackend, public detail::SandboxCore {
 public:
     SandboxLevelPlay(Runtime& runtime, const SandboxNetwork& settings);
+    // Gives back the time scale when replaced while one of its ads held the game.
+    ~SandboxLevelPlay() override { OnShowing(false); }
 
     void SetPauseGameWhileAdShows(bool pause) override { pauseGame_ = pause; }
     void ValidateIntegration() override;
