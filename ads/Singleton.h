@@ -28,7 +28,7 @@ public:
                                       "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
-        std::lock_guard<std::mutex> lock(s_lock);
+        std::lock_guard<std::recursive_mutex> lock(s_lock);
         if (!s_instance.Get().Get()) {
             auto all = engine::FindObjectsOfType<T>();
             if (!all.empty()) s_instance = engine::Ref<T>(all.front());
@@ -54,7 +54,8 @@ public:
     void OnDestroy() override { s_quitting = true; }
 
 private:
-    static inline std::mutex s_lock;
+    // Recursive: a T whose creation asks for its own instance must not deadlock.
+    static inline std::recursive_mutex s_lock;
     static inline engine::RunStatic<engine::Ref<T>> s_instance;
     static inline engine::RunStatic<bool> s_quitting{false};
 };

@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AdNetworks.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Web.h"
 
@@ -91,6 +92,8 @@ int AdsCommands::Config(const CommandLine& cl, std::ostream& out, std::ostream& 
     rt.GetLog().SetEcho(false);
     engine::InstallPlatform(rt, {dataDir, true});
     rt.Install<engine::WebService>(std::make_unique<engine::WebService>(settings.web));
+    // The settings' "ads" block (its "configUrl" in particular); --config-url goes before it.
+    engine::sdk::InstallAdNetworks(rt, settings.ads);
     if (!cl.configUrl.empty()) AddIds::OverrideJsonLink(cl.configUrl);
 
     // The ad objects of the start-up, as the game creates them.

@@ -91,6 +91,22 @@ TEST(AdsConfigCommand, FailedDownloadPrintsTheFallBackAndTheReason) {
     EXPECT_EQ(p.err.find(pass), std::string::npos);
 }
 
+TEST(AdsConfigCommand, SettingsFileConfigUrlIsUsedAndTheCommandLineWins) {
+    engine::testing::LoopbackHttpServer server;
+    server.Route("/a.json", 200, R"({"Android": [{"ad_provider": "max", "smart_type": "50"}]})");
+    server.Route("/b.json", 200, R"({"Android": [{"ad_provider": "is", "smart_type": "1"}]})");
+    auto file = std::filesystem::temp_directory_path() / "tallowby-adsconfig-settings.json";
+    std::ofstream(file) << nlohmann::json{{"ads", {{"configUrl", server.Url("/a.json")}}}}.dump();
+    auto fromFile = RunConfig({"--config", file.string()});
+    EXPECT_EQ(fromFile.json["Adds"]["smartType"], "Hybrid");
+    EXPECT_EQ(fromFile.json["AddIds"]["JsonLink"], server.Url("/a.json"));
+    auto overridden = RunConfig({"--config", file.string(), "--config-url", server.Url("/b.json")});
+    EXPECT_EQ(overridden.json["Adds"]["PrefKey"], "IronSource");
+    EXPECT_EQ(server.Hits("/a.json"), 1);
+    EXPECT_EQ(server.Hits("/b.json"), 1);
+    std::filesystem::remove(file);
+}
+
 TEST(AdsConfigCommand, BadUrlStillExitsZero) {
     auto p = RunConfig({"--config-url", "gopher://nowhere/ads.json"});
     EXPECT_EQ(p.code, 0);
