@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/core/Runtime.h"
+#include "engine/io/QuoteInput.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Resources.h"
@@ -32,11 +33,12 @@ void CheckInvariants(const std::string& file, const std::vector<engine::GameObje
     for (engine::GameObject* go : objects) {
         for (Controller* c : go->GetComponents<Controller>())
             if (c->startingWeapons.empty() || !c->startingWeapons.front())
-                problems.push_back(file + ": object '" + go->Name() + "': Controller needs at least one starting tool");
+                problems.push_back(file + ": object " + engine::QuoteInput(go->Name()) + ": Controller needs at least one starting tool");
         for (ActivityManager* m : go->GetComponents<ActivityManager>())
             for (std::size_t i = 0; i < m->activityData.size(); ++i)
                 if (!m->activityData[i].activity)
-                    problems.push_back(file + ": object '" + go->Name() + "': activityData[" + std::to_string(i) + "] has no activity");
+                    problems.push_back(file + ": object " + engine::QuoteInput(go->Name()) + ": activityData[" + std::to_string(i) +
+                                       "] has no activity");
     }
 }
 
@@ -124,7 +126,7 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
     for (auto& name : sm.BuildScenes()) {
         std::error_code ec;
         if (!std::filesystem::exists(sm.ScenePath(name), ec))
-            problems.push_back((contentDir / "scenes" / "build.json").string() + ": scene '" + name + "' has no file");
+            problems.push_back((contentDir / "scenes" / "build.json").string() + ": scene " + engine::QuoteInput(name) + " has no file");
     }
     for (auto& e : runtime.GetLog().Entries())
         if (e.level == engine::LogLevel::Error) problems.push_back(e.message);

@@ -7,6 +7,7 @@
 #include "engine/input/InputTypes.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Outline.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -23,6 +24,7 @@ void RegisterAllTypes() {
     engine::RegisterAudioTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterRenderTypes();
+    engine::RegisterOutlineTypes();
     engine::RegisterUiTypes();
     engine::RegisterTweenTypes();
     engine::RegisterFxTypes();

@@ -37,7 +37,8 @@ void DataManager::FallBackToDefault() {
 
 void DataManager::Initialized() {
     if (!s_instance.Get()) s_instance = engine::Ref<DataManager>(this);
-    // No save is under way while a manager starts: what a killed save left behind can go.
+    // What killed saves left behind can go; a save under way (of another process too) holds its
+    // temporary file locked and keeps it.
     SaveLoadData::RemoveStaleTemporaries();
     if (!SaveLoadData::FileCheck()) SaveLoadData::SaveData(*DefaultRecord());
     Load();

@@ -11,16 +11,18 @@ namespace engine {
 // Bytes of input a message shows; longer input is cut (never inside a UTF-8 sequence) and marked.
 inline constexpr std::size_t kQuotedInputBytes = 48;
 
-// 'text' in single quotes; control characters and quotes written as escapes (\n, \t, \', \xHH). Input
-// longer than `limit` bytes shows its first bytes, "...", and its length: 'aaaa...' (104857600 bytes).
-inline std::string QuoteInput(std::string_view text, std::size_t limit = kQuotedInputBytes) {
+// Input as a message shows it: control characters written as escapes (\n, \t, \xHH); input longer
+// than `limit` bytes as its first bytes, "...", and its length. Quoted: 'aaaa...' (104857600 bytes),
+// with quotes and backslashes escaped too; unquoted (for a path that holds a name from the user):
+// /content/scenes/aaaa... (104857600 bytes).
+inline std::string ShowInput(std::string_view text, std::size_t limit, bool quoted) {
     std::size_t shown = text.size();
     if (shown > limit) {
         shown = limit;
         // Back up to the start of a UTF-8 sequence so the prefix stays valid text.
         while (shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xC0) == 0x80) --shown;
     }
-    std::string out = "'";
+    std::string out = quoted ? "'" : "";
     out.reserve(shown + 32);
     static constexpr char kHex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < shown; ++i) {
@@ -31,7 +33,7 @@ inline std::string QuoteInput(std::string_view text, std::size_t limit = kQuoted
             out += "\\t";
         } else if (c == '\r') {
             out += "\\r";
-        } else if (c == '\'' || c == '\\') {
+        } else if (quoted && (c == '\'' || c == '\\')) {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c < 0x20 || c == 0x7F) {
@@ -42,12 +44,18 @@ inline std::string QuoteInput(std::string_view text, std::size_t limit = kQuoted
             out += static_cast<char>(c);
         }
     }
+    const char* close = quoted ? "'" : "";
     if (shown < text.size()) {
-        out += "...' (" + std::to_string(text.size()) + " bytes)";
+        out += std::string("...") + close + " (" + std::to_string(text.size()) + " bytes)";
     } else {
-        out += "'";
+        out += close;
     }
     return out;
+}
+
+// 'text' in single quotes, as ShowInput shows it: the form every message quoting outside input uses.
+inline std::string QuoteInput(std::string_view text, std::size_t limit = kQuotedInputBytes) {
+    return ShowInput(text, limit, true);
 }
 
 }  // namespace engine

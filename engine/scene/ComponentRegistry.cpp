@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/io/QuoteInput.h"
+
 namespace engine {
 
 ComponentRegistry& ComponentRegistry::Global() {
@@ -159,7 +161,7 @@ Argument ReadArgument(ArgKind kind, const Json* j, LoadContext& ctx, std::vector
             std::string id = j->get<std::string>();
             ctx.Defer([slot, id](LoadContext& c) {
                 GameObject* go = c.findObject ? c.findObject(id) : nullptr;
-                if (!go) c.Fail("dangling reference to object '" + id + "' in call argument");
+                if (!go) c.Fail("dangling reference to object " + QuoteInput(id) + " in call argument");
                 *slot = Ref<Object>(static_cast<Object*>(go));
             });
             return Ref<Object>();
@@ -182,7 +184,7 @@ void FieldCodec<Event>::Read(const Json& j, Event& value, LoadContext& ctx) {
         const Json& call = j[i];
         if (!call.is_object()) ctx.Fail("a call is an object with target, component, operation and arg");
         for (auto& [k, _] : call.items())
-            if (k != "target" && k != "component" && k != "operation" && k != "arg") ctx.Fail("unknown key '" + k + "' in call");
+            if (k != "target" && k != "component" && k != "operation" && k != "arg") ctx.Fail("unknown key " + QuoteInput(k) + " in call");
         if (!call.contains("target") || !call["target"].is_string()) ctx.Fail("call needs a target object id");
         if (!call.contains("component") || !call["component"].is_string()) ctx.Fail("call needs a component type");
         if (!call.contains("operation") || !call["operation"].is_string()) ctx.Fail("call needs an operation");
@@ -193,13 +195,13 @@ void FieldCodec<Event>::Read(const Json& j, Event& value, LoadContext& ctx) {
         ArgKind kind = ArgKind::None;
         const TypeInfo* type = nullptr;
         if (pc.component == "GameObject") {
-            if (pc.operation != "SetActive") ctx.Fail("unknown operation GameObject." + pc.operation);
+            if (pc.operation != "SetActive") ctx.Fail("unknown operation GameObject." + ShowInput(pc.operation, kQuotedInputBytes, false));
             kind = ArgKind::Bool;
         } else {
             type = ComponentRegistry::Global().FindByName(pc.component);
-            if (!type) ctx.Fail("unknown component type '" + pc.component + "'");
+            if (!type) ctx.Fail("unknown component type " + QuoteInput(pc.component));
             const OperationInfo* op = ComponentRegistry::Global().FindOperation(*type, pc.operation);
-            if (!op) ctx.Fail("unknown operation " + pc.component + "." + pc.operation);
+            if (!op) ctx.Fail("unknown operation " + pc.component + "." + ShowInput(pc.operation, kQuotedInputBytes, false));
             kind = op->arg;
         }
         pc.argument = ReadArgument(kind, arg, ctx, nullptr, &pc.argument);
@@ -208,9 +210,9 @@ void FieldCodec<Event>::Read(const Json& j, Event& value, LoadContext& ctx) {
         PersistentCall* slot = &pc;
         ctx.Defer([slot, target, type, component](LoadContext& c) {
             GameObject* go = c.findObject ? c.findObject(target) : nullptr;
-            if (!go) c.Fail("dangling reference to call target '" + target + "'");
+            if (!go) c.Fail("dangling reference to call target " + QuoteInput(target));
             if (type && !ComponentRegistry::Global().FindComponent(*go, *type))
-                c.Fail("call target '" + target + "' has no " + component);
+                c.Fail("call target " + QuoteInput(target) + " has no " + component);
             slot->target = Ref<GameObject>(go);
         });
     }

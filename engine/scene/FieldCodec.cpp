@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/io/QuoteInput.h"
+
 namespace engine {
 
 std::string DescribeJsonType(const Json& j) {
@@ -119,7 +121,7 @@ std::array<float, N> Numbers(const Json& j, LoadContext& ctx, const char* names)
                     out[static_cast<std::size_t>(i)] = ReadFloat(val, ctx);
                     known = true;
                 }
-            if (!known) ctx.Fail("unknown component '" + k + "'");
+            if (!known) ctx.Fail("unknown vector component " + QuoteInput(k) + " (expected one of " + std::string(names, N) + ")");
         }
         return out;
     }

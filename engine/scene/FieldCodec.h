@@ -13,6 +13,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/io/QuoteInput.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/LoadContext.h"
 
@@ -182,9 +183,9 @@ struct FieldCodec<Ref<U>> {
             if (!j["prefab"].is_string()) ctx.Fail("prefab name must be a string");
             if (!ctx.loadPrefab) ctx.Fail("prefabs cannot be referenced here");
             GameObject* go = ctx.loadPrefab(j["prefab"].get<std::string>());
-            if (!go) ctx.Fail("unknown prefab '" + j["prefab"].get<std::string>() + "'");
+            if (!go) ctx.Fail("unknown prefab " + QuoteInput(j["prefab"].get<std::string>()));
             U* t = ResolveRefTarget<U>(*go);
-            if (!t) ctx.Fail("prefab '" + j["prefab"].get<std::string>() + "' lacks the referenced component");
+            if (!t) ctx.Fail("prefab " + QuoteInput(j["prefab"].get<std::string>()) + " lacks the referenced component");
             value = Ref<U>(t);
             return;
         }
@@ -201,9 +202,9 @@ struct FieldCodec<Ref<U>> {
         Ref<U>* slot = &value;
         ctx.Defer([slot, id](LoadContext& c) {
             GameObject* go = c.findObject ? c.findObject(id) : nullptr;
-            if (!go) c.Fail("dangling reference to object '" + id + "'");
+            if (!go) c.Fail("dangling reference to object " + QuoteInput(id));
             U* t = ResolveRefTarget<U>(*go);
-            if (!t) c.Fail("object '" + id + "' has no component of the referenced type");
+            if (!t) c.Fail("object " + QuoteInput(id) + " has no component of the referenced type");
             *slot = Ref<U>(t);
         });
     }

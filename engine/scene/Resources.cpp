@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/QuoteInput.h"
 #include "engine/scene/SceneManager.h"
 
 namespace engine {
@@ -86,19 +87,20 @@ std::shared_ptr<void> Resources::LoadAny(std::type_index type, const std::string
     auto file = FindFile(name, loader.extensions);
     if (!file) {
         if (!SafeName(name)) {
-            Debug::LogError("resource name '" + name + "' is not a path inside the resources folder");
+            Debug::LogError("resource name " + QuoteInput(name) + " is not a path inside the resources folder");
             return nullptr;
         }
         std::string tried;
         for (auto& ext : loader.extensions) tried += (tried.empty() ? "" : ", ") + name + ext;
-        Debug::LogError("resource '" + name + "' not found in " + Root().string() + " (looked for " + tried + ")");
+        Debug::LogError("resource " + QuoteInput(name) + " not found in " + Root().string() + " (looked for " +
+                        ShowInput(tried, 16 * kQuotedInputBytes, false) + ")");
         return nullptr;
     }
     std::shared_ptr<void> res;
     try {
         res = loader.load(*file);
     } catch (const std::exception& e) {
-        Debug::LogError("resource '" + name + "' could not be read: " + e.what());
+        Debug::LogError("resource " + QuoteInput(name) + " could not be read: " + e.what());
         return nullptr;
     }
     if (res && loader.cached) cache[key] = res;

@@ -6,7 +6,8 @@ namespace engine {
 
 namespace {
 std::string Compose(const std::string& file, const std::string& id, const std::string& field, const std::string& msg) {
-    std::string s = file.empty() ? std::string("<data>") : file;
+    // A file name can carry a scene or prefab name given by the user; paths of our own fit the limit.
+    std::string s = file.empty() ? std::string("<data>") : ShowInput(file, 16 * kQuotedInputBytes, false);
     // Ids and field paths come from the file: a huge one shows as a short prefix.
     if (!id.empty()) s += ": object " + QuoteInput(id);
     if (!field.empty()) s += ": field " + QuoteInput(field, 4 * kQuotedInputBytes);

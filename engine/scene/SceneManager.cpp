@@ -5,6 +5,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/QuoteInput.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -190,7 +191,7 @@ void SceneManager::ProcessActivations() {
             }
             if (!error.empty()) {
                 p.failed = true;
-                Debug::LogError(std::string("Scene '") + p.name + "' couldn't be loaded: " + error);
+                Debug::LogError("Scene " + QuoteInput(p.name) + " couldn't be loaded: " + error);
                 if (p.op) {
                     p.op->error = error;
                     p.op->isDone = true;

@@ -166,6 +166,19 @@ TEST_F(SceneLoaderTest, MessagesQuoteOnlyAShortPrefixOfHugeInput) {
                          "...' (1000000 bytes)");
     const std::string id = ErrorOf(world, {{"objects", {{{"id", huge + "\n"}, {"parent", "gone"}}}}});
     EXPECT_EQ(id, "<memory>: object '" + std::string(48, 'T') + "...' (1000001 bytes): field 'parent': dangling parent 'gone'");
+    // A vector's components, event calls and a scene name from the command line.
+    EXPECT_EQ(ErrorOf(world, nlohmann::json::parse(R"({"objects": [{"id": "a", "transform": {"position": {"w\n": 1}}}]})")),
+              "<memory>: object 'a': field 'transform.position': unknown vector component 'w\\n' (expected one of xyz)");
+    world.LoadJson(R"({"objects": [{"id": "a"}]})");
+    try {
+        world.runtime().Scenes().LoadSceneNow(huge);
+        FAIL() << "a scene of a million letters loaded";
+    } catch (const SceneError& e) {
+        // The path holds the name: it is cut at 768 bytes.
+        const std::string path = (root / "scenes" / (huge + ".scene.json")).string();
+        EXPECT_EQ(std::string(e.what()),
+                  path.substr(0, 768) + "... (" + std::to_string(path.size()) + " bytes): no such scene");
+    }
 }
 
 }  // namespace
