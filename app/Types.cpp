@@ -1,6 +1,7 @@
 #include "app/Types.h"
 
 #include "ads/AdsTypes.h"
+#include "ads/networks/AdNetworkTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/fx/ParticleSystem.h"
@@ -34,4 +35,5 @@ void RegisterAllTypes() {
     RegisterFrontendTypes();
     RegisterPlayerTypes();
     RegisterAdsTypes();
+    RegisterAdNetworkTypes();
 }

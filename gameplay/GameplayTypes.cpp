@@ -6,6 +6,7 @@
 #include "gameplay/ActivityManager.h"
 #include "gameplay/EnvironmentLoader.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/HeistTypes.h"
 #include "gameplay/SceneDataHandler.h"
 #include "gameplay/SceneHandler.h"
 #include "gameplay/SwitchPlayers.h"
@@ -58,6 +59,7 @@ void RegisterGameplayTypes() {
         .Operation("TaskPanelStatus", &SceneHandler::TaskPanelStatus)
         .Operation("Info_Panel_Status", &SceneHandler::Info_Panel_Status)
         .Operation("Tools_Hand", &SceneHandler::Tools_Hand)
+        .Operation("Detection_Status_off", &SceneHandler::Detection_Status_off)
         .Operation("ActivateAutoDeactivatePickUpScript", &SceneHandler::ActivateAutoDeactivatePickUpScript)
         .Operation("Extra_Task_Detail", &SceneHandler::Extra_Task_Detail);
     reg.Register<SwitchPlayers>("SwitchPlayers").Field("playerData", &SwitchPlayers::playerData).Operation("SwitchPlayer", &SwitchPlayers::SwitchPlayer);
@@ -178,4 +180,5 @@ void RegisterGameplayTypes() {
         .Operation("StartFiller", &Filler_Img_Tween::StartFiller);
     reg.Register<UI_LookAt>("UI_LookAt").Field("cam", &UI_LookAt::cam);
     reg.Register<Scale_Tween>("Scale_Tween");
+    RegisterHeistTypes();
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "frontend/AdCalls.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/Player_Detection.h"
 #include "gameplay/SwitchPlayers.h"
 #include "gameplay/UIManager.h"
 #include "player/Controller.h"
@@ -85,6 +86,10 @@ void SceneHandler::Info_Panel_Status(bool status) {
 
 void SceneHandler::Tools_Hand(bool status) {
     if (auto* ui = UIManager::Instance()) ShowHud(ui->tools_Hand.Get(), status);
+}
+
+void SceneHandler::Detection_Status_off() {
+    if (auto* d = Player_Detection::Instance()) d->Detection_Status_Off();
 }
 
 void SceneHandler::ActivateAutoDeactivatePickUpScript() {

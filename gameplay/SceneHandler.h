@@ -29,6 +29,8 @@ public:
     void TaskPanelStatus(bool status);
     void Info_Panel_Status(bool status);
     void Tools_Hand(bool status);
+    // Clears the crosshair caption and hides the crosshair and the action button.
+    void Detection_Status_off();
     // Fires every click handler of the HUD's catch button, as a press would.
     void ActivateAutoDeactivatePickUpScript();
     void Extra_Task_Detail(std::string text);

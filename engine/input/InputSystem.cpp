@@ -236,6 +236,10 @@ bool InputSystem::IsCaptured(int pointerId) const {
     return std::any_of(captures_.begin(), captures_.end(), [&](auto& c) { return c.first == pointerId; });
 }
 
+bool InputSystem::IsClaimed(int pointerId) const {
+    return std::find(claims_.begin(), claims_.end(), pointerId) != claims_.end();
+}
+
 void InputSystem::ClaimPointer(int pointerId) {
     if (std::find(claims_.begin(), claims_.end(), pointerId) == claims_.end()) claims_.push_back(pointerId);
 }

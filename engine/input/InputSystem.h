@@ -101,6 +101,8 @@ public:
     // The pointer belongs to the screen controls until it is released: no touch control captures
     // it and no scene object gets its callbacks.
     void ClaimPointer(int pointerId);
+    // Whether the screen controls hold the pointer (claimed and not yet released).
+    bool IsClaimed(int pointerId) const;
 
     void OnInput() override;
 

@@ -16,6 +16,7 @@
 #include "engine/render/GpuTexture.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OutlinePass.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
@@ -101,6 +102,7 @@ struct Renderer::Impl {
     std::unique_ptr<RenderTarget> scene;  // null when the frame target is drawn into directly
     std::unique_ptr<RenderTarget> frame;  // window size, single-sampled: the finished frame
     std::unique_ptr<UiRenderer> ui;       // made with the first screen control drawn
+    std::unique_ptr<OutlinePass> outlines;  // made with the first frame that has a camera
     int width = 1, height = 1;
     int maxSamples = 0;
     bool hasFrame = false;
@@ -289,8 +291,20 @@ void Renderer::OnRender() {
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (cam)
+    if (cam) {
         m.DrawScene(*cam, ambientLight);
+        // Highlights over the finished 3D image, through walls.
+        try {
+            if (!m.outlines)
+                m.outlines = std::make_unique<OutlinePass>();
+            const float aspect = static_cast<float>(m.width) / static_cast<float>(m.height);
+            const glm::mat4 vp = cam->projectionMatrix(aspect) * cam->worldToCameraMatrix();
+            m.stats.outlines = m.outlines->Draw(target, vp, static_cast<float>(target.width()) / static_cast<float>(m.width),
+                                                [&m](PrimitiveType p) { m.meshes[static_cast<std::size_t>(p)].Draw(); });
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("renderer: outlines: ") + e.what());
+        }
+    }
 
     if (m.scene)
         m.scene->BlitTo(m.frame->framebuffer(), m.width, m.height);

@@ -29,6 +29,7 @@ public:
         int lights = 0;
         bool hadCamera = false;
         int uiDrawCalls = 0;  // screen controls drawn over the 3D image
+        int outlines = 0;     // highlighted objects (Outline components) drawn
     };
 
     // Needs a current OpenGL 3.3 core context for its whole life (it is destroyed before the

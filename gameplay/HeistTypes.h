@@ -1,0 +1,5 @@
+// Registers the detection, carryable, fixture and trigger components with their fields and the
+// operations level data binds.
+#pragma once
+
+void RegisterHeistTypes();
