@@ -70,12 +70,11 @@ public:
         commands.clear();
         textCount = 0;
     }
-    // A block for this frame (its runs emptied, their storage kept); its index is textCount - 1.
+    // A block for this frame, holding last use's runs for their storage (the caller resizes and
+    // overwrites them); its index is textCount - 1.
     UiTextBlock& NewText() {
         if (textCount == texts.size()) texts.emplace_back();
-        UiTextBlock& t = texts[textCount++];
-        t.runs.clear();
-        return t;
+        return texts[textCount++];
     }
 };
 

@@ -30,8 +30,11 @@ public:
 
     explicit EventSystem(UiSystem& ui) : ui_(ui) {}
 
-    // The top-most raycast target under `pixel`, or none.
+    // The top-most raycast target under `pixel`, or none (lays out first).
     Hit Raycast(Vector2 pixel);
+    // The same on the rectangles of the latest layout pass, which must be current: nothing
+    // destroyed or moved since (the event system uses it within its own pass).
+    Hit RaycastLaidOut(Vector2 pixel);
     // Taps the control `go` at the centre of its rectangle, as a finger would: down, up and click
     // go to whatever the hit test finds there, which must be `go` or lie inside it.
     TapResult Tap(GameObject& go);
@@ -52,8 +55,6 @@ private:
         bool clickCancelled = false;
     };
     void Release(Press& p, Vector2 position, bool deliverClick);
-    // The hit test on the rectangles of the latest layout pass.
-    Hit RaycastLaidOut(Vector2 pixel);
     UiSystem& ui_;
     std::vector<Press> presses_;
 };

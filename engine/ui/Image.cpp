@@ -109,25 +109,31 @@ void Image::Emit(UiDrawList& list, const RectTransform& rt, float alpha, int can
         detail::UiAddQuad(list, rt, part, puv, c);
         return;
     }
-    // Radial: a fan from the centre, starting at the origin's side and sweeping `amount` of a turn.
+    // Radial: a fan from the centre through the start point, the corners swept past and the end.
     static constexpr float kPi = 3.14159265358979f;
     const float startAngle[4] = {-kPi / 2, 0, kPi / 2, kPi};
     const float start = startAngle[std::clamp(fillOrigin, 0, 3)];
-    const float sweep = amount * 2 * kPi * (fillClockwise ? -1.0f : 1.0f);
-    const int segments = std::max(1, static_cast<int>(std::ceil(64 * amount)));
-    const auto& m = rt.ScreenAffine();
+    const float dir = fillClockwise ? -1.0f : 1.0f;
+    const float sweep = amount * 2 * kPi;
     const Vector2 centre = r.center();
+    float along[6];
+    int n = 0;
+    along[n++] = 0;
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    const float corners[4] = {std::atan2(hh, hw), std::atan2(hh, -hw), std::atan2(-hh, -hw), std::atan2(-hh, hw)};
+    for (float c : corners) {
+        float d = std::fmod(dir * (c - start), 2 * kPi);
+        if (d < 0) d += 2 * kPi;
+        if (d > 1e-5f && d < sweep - 1e-5f) along[n++] = d;
+    }
+    std::sort(along + 1, along + n);
+    along[n++] = sweep;
+    const auto& m = rt.ScreenAffine();
     const UiVertex vc{m.Apply(centre), LerpUv(uv, r, centre), c};
-    Vector2 prev = EdgePoint(r, start);
-    for (int i = 1; i <= segments; ++i) {
-        const float angle = start + sweep * static_cast<float>(i) / static_cast<float>(segments);
-        const Vector2 next = EdgePoint(r, angle);
-        // A segment that turns a corner gets the corner too, so the fill follows the rectangle.
-        const float mid = start + sweep * (static_cast<float>(i) - 0.5f) / static_cast<float>(segments);
-        const Vector2 bend = EdgePoint(r, mid);
-        detail::UiAddTriangle(list, vc, {m.Apply(prev), LerpUv(uv, r, prev), c}, {m.Apply(bend), LerpUv(uv, r, bend), c});
-        detail::UiAddTriangle(list, vc, {m.Apply(bend), LerpUv(uv, r, bend), c}, {m.Apply(next), LerpUv(uv, r, next), c});
-        prev = next;
+    for (int i = 0; i + 1 < n; ++i) {
+        const Vector2 a = EdgePoint(r, start + dir * along[i]);
+        const Vector2 b = EdgePoint(r, start + dir * along[i + 1]);
+        detail::UiAddTriangle(list, vc, {m.Apply(a), LerpUv(uv, r, a), c}, {m.Apply(b), LerpUv(uv, r, b), c});
     }
 }
 

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -101,6 +103,9 @@ public:
     bool wroteLocal_ = false;
     bool laidOut_ = false;
     long layoutFrame_ = -1;
+    // The RectTransforms of the children, by position, as of the index generation `childrenGen_`.
+    std::vector<std::pair<const Transform*, RectTransform*>> children_;
+    std::uint64_t childrenGen_ = 0;
     // The key this one is indexed under (its object's transform), kept for the destructor.
     const Transform* indexKey_ = nullptr;
 };

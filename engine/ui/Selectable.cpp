@@ -46,12 +46,14 @@ void Selectable::OnPointerUp(const PointerEventData&) {
     ApplyLook();
 }
 
-void Selectable::ApplyLook(Graphic* own) {
+void Selectable::ApplyLook(Graphic* own) { ApplyLook(own, IsInteractable()); }
+
+void Selectable::ApplyLook(Graphic* own, bool groupsAllow) {
     Graphic* g = targetGraphic.Get();
     if (!g) g = own;
     if (!g) g = GetGameObject().GetComponent<Graphic>();
     if (!g) return;
-    if (!IsInteractable())
+    if (!groupsAllow || !interactable)
         g->tint = disabledColor;
     else if (pressed_)
         g->tint = pressedColor;

@@ -32,6 +32,8 @@ public:
     // Shows the current state on the target graphic, else `own` (the graphic on this object), else
     // the one found on the object. The layout pass calls it every frame.
     void ApplyLook(Graphic* own = nullptr);
+    // The same with the canvas groups' verdict already known (the layout pass has it).
+    void ApplyLook(Graphic* own, bool groupsAllow);
 
 protected:
     bool pressed_ = false;

@@ -145,8 +145,13 @@ void Text::Emit(UiDrawList& list, const RectTransform& rt, float alpha, int canv
     if (a <= 0 || rt.rect().width <= 0) return;
     const std::size_t index = list.textCount;
     UiTextBlock& block = list.NewText();
-    for (const auto& r : runs)
-        block.runs.push_back({r.text, {r.color.r * tint.r, r.color.g * tint.g, r.color.b * tint.b, r.color.a * a}});
+    // Assigned into the kept runs, so a steady frame copies text without allocating.
+    block.runs.resize(runs.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const auto& r = runs[i];
+        block.runs[i].text.assign(r.text);
+        block.runs[i].color = {r.color.r * tint.r, r.color.g * tint.g, r.color.b * tint.b, r.color.a * a};
+    }
     const Rect& rr = rt.rect();
     block.rect = {rr.x, rr.y, rr.width, rr.height};
     block.axisX = rt.ScreenAffine().axisX;

@@ -70,7 +70,7 @@ struct UiSystem::Walk {
     int recomputed = 0;
 
     struct Parent {
-        const RectTransform* rt;
+        RectTransform* rt;
         float alpha;
         bool interactable, blocks;
         Vector4 clip;
@@ -143,7 +143,7 @@ struct UiSystem::Walk {
         rt.clip_ = parent.clip;
         rt.clipped_ = parent.clipped;
 
-        if (auto* sel = rt.selectable_.Get(); sel && sel->IsActiveAndEnabled()) sel->ApplyLook(rt.graphic_.Get());
+        if (auto* sel = rt.selectable_.Get(); sel && sel->IsActiveAndEnabled()) sel->ApplyLook(rt.graphic_.Get(), mine.interactable);
         if (auto* sr = rt.scrollRect_.Get(); sr && sr->IsActiveAndEnabled()) scrolls.push_back(sr);
 
         const bool outside = rt.clipped_ && (rt.screenRect_.xMax() < rt.clip_.x || rt.screenRect_.x > rt.clip_.z ||
@@ -161,11 +161,24 @@ struct UiSystem::Walk {
     }
 
     void VisitChildren(Transform& t, const Parent& mine, bool emit) {
-        for (Transform* child : t.Children()) {
+        RectTransform& owner = *mine.rt;
+        const auto& kids = t.Children();
+        auto& cache = owner.children_;
+        if (owner.childrenGen_ != ui.rectGeneration_) {
+            cache.clear();
+            owner.childrenGen_ = ui.rectGeneration_;
+        }
+        if (cache.size() > kids.size()) cache.resize(kids.size());
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            Transform* child = kids[i];
             GameObject& go = child->GetGameObject();
             if (!go.ActiveSelf() || !go.IsAlive()) continue;
-            RectTransform* crt = ui.FindRect(*child);
-            if (!crt) continue;
+            // Children keep their RectTransform between frames; a change of the hierarchy or of
+            // the index is seen by position and generation.
+            if (i >= cache.size()) cache.resize(i + 1, {nullptr, nullptr});
+            if (cache[i].first != child) cache[i] = {child, ui.FindRect(*child)};
+            RectTransform* crt = cache[i].second;
+            if (!crt || !crt->IsAlive()) continue;
             // A nested canvas with its own sorting is drawn and hit-tested as a canvas of its own.
             if (auto* c = crt->canvas_.Get(); c && c->Enabled() && c->overrideSorting) {
                 Walk nested{ui, c->sortingOrder, c->enableSerial_, {}, 0, 0};
@@ -221,16 +234,20 @@ RectTransform* UiSystem::FindRect(const Transform& t) {
     auto* rt = t.GetGameObject().GetComponent<RectTransform>();
     if (rt) {
         rt->indexKey_ = &t;
-        rects_[&t] = rt;
+        RegisterRect(&t, rt);
     }
     return rt;
 }
 
-void UiSystem::RegisterRect(const Transform* t, RectTransform* rt) { rects_[t] = rt; }
+void UiSystem::RegisterRect(const Transform* t, RectTransform* rt) {
+    rects_[t] = rt;
+    ++rectGeneration_;
+}
 
 void UiSystem::UnregisterRect(const Transform* t, const RectTransform* rt) {
     auto it = rects_.find(t);
     if (it != rects_.end() && it->second == rt) rects_.erase(it);
+    ++rectGeneration_;
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas, Vector2 screen, bool screenChanged) {
@@ -331,13 +348,15 @@ void UiSystem::Layout() {
     stats_.canvases = static_cast<int>(roots.size());
     // Nested canvases that sort on their own were emitted inside their parent's walk: order the
     // commands by canvas (stable, so each canvas keeps its own order).
-    std::stable_sort(drawList_.commands.begin(), drawList_.commands.end(),
-                     [](const UiDrawCommand& a, const UiDrawCommand& b) { return a.canvasOrder < b.canvasOrder; });
+    auto byOrder = [](const UiDrawCommand& a, const UiDrawCommand& b) { return a.canvasOrder < b.canvasOrder; };
+    if (!std::is_sorted(drawList_.commands.begin(), drawList_.commands.end(), byOrder))
+        std::stable_sort(drawList_.commands.begin(), drawList_.commands.end(), byOrder);
     targets_.clear();
     targets_.insert(targets_.end(), scratchTargets_.rbegin(), scratchTargets_.rend());
-    std::stable_sort(targets_.begin(), targets_.end(), [](const Target& a, const Target& b) {
+    auto topFirst = [](const Target& a, const Target& b) {
         return a.canvasOrder != b.canvasOrder ? a.canvasOrder > b.canvasOrder : a.canvasSerial > b.canvasSerial;
-    });
+    };
+    if (!std::is_sorted(targets_.begin(), targets_.end(), topFirst)) std::stable_sort(targets_.begin(), targets_.end(), topFirst);
     stats_.commands = static_cast<int>(drawList_.commands.size());
 }
 

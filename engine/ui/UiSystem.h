@@ -89,6 +89,8 @@ private:
     long frame_ = 0;
     bool hooked_ = false;
     bool dirty_ = true;
+    // Changes whenever a RectTransform joins or leaves the index: the children caches are rebuilt.
+    std::uint64_t rectGeneration_ = 1;
     int laidOutFrame_ = -1;
     std::vector<Canvas*> roots_;
     Stats stats_;
