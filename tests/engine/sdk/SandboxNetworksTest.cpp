@@ -55,6 +55,7 @@ TEST(SandboxMax, LoadsAnswerAfterTheirLatencyWithTheConfiguredFill) {
     EXPECT_EQ(log.Names(), std::vector<std::string>{"max.interstitial.loadFailed inter 1"});
     InitMax(world);
     log.Clear();
+    Time::SetTimeScale(0);  // the networks run on real time: a paused game still gets its answers
     MaxAds::LoadInterstitial("inter");
     MaxAds::LoadInterstitial("inter");  // already loading: no second answer
     MaxAds::LoadRewarded("rv");
@@ -97,6 +98,35 @@ TEST(SandboxMax, DecisionsRepeatForASeedAndLeaveTheGamesRandomSequenceAlone) {
         for (int i = 0; i < 16; ++i) withoutAds.push_back(Random::value());
     }
     EXPECT_EQ(withAds, withoutAds);
+}
+
+// Ten rewarded impressions with every failure mode at one half: what the game is told, in order.
+std::vector<std::string> Impressions(std::uint64_t seed) {
+    World world;
+    ConfigureAds({{"sandbox",
+                   {{"AppLovin",
+                     {{"seed", seed},
+                      {"rewarded",
+                       {{"watchSeconds", 1}, {"displayFailure", 0.3}, {"rewardMissing", 0.5}, {"rewardAfterClose", 0.5}, {"rewardOnInstantClose", 0.5}}}}}}}});
+    CallbackLog log;
+    InitMax(world);
+    for (int i = 0; i < 10; ++i) {
+        MaxAds::LoadRewarded("rv");
+        world.Advance(0.6);
+        MaxAds::ShowRewarded("rv");
+        world.Advance(1.5);
+        log.entries.push_back({"--", 0, 0});
+    }
+    return log.Names();
+}
+
+TEST(SandboxMax, AWholeRunOfImpressionsRepeatsForASeed) {
+    const auto a = Impressions(11);
+    EXPECT_EQ(a, Impressions(11));
+    EXPECT_NE(a, Impressions(12));
+    // With these shares every outcome turns up among ten impressions.
+    for (const char* name : {"max.rewarded.displayFailed rv 3", "max.rewarded.reward rv", "max.rewarded.hidden rv"})
+        EXPECT_NE(std::find(a.begin(), a.end(), name), a.end()) << name;
 }
 
 // A first-network rewarded ad made ready with these settings and shown; returns the log.
