@@ -11,7 +11,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "gameplay/Activity.h"
+#include "gameplay/Filler_Img_Tween.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/UI_LookAt.h"
+#include "engine/render/Camera.h"
 #include "gameplay/SceneHandler.h"
 #include "gameplay/UIManager.h"
 #include "persistence/DataManager.h"
@@ -284,6 +287,72 @@ TEST_F(UIManagerTest, ThrowingAnalyticsSinkLeavesTheResultFlowIntact) {
     EXPECT_TRUE(Shown("CompletedPanel"));
     EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel"), 1);
     EXPECT_EQ(LogCount("No Analytics"), 2);  // started and completed
+}
+
+// Counts the gauge's events.
+struct GaugeEvents : Behaviour {
+    int enabled = 0, firstFrame = 0, filled = 0;
+    void Enabled() { ++enabled; }
+    void FirstFrame() { ++firstFrame; }
+    void Filled() { ++filled; }
+};
+
+TEST(FillerImgTween, FiresItsEventsAndFillsAfterTheDelay) {
+    World world;
+    RegisterAllTypes();
+    ComponentRegistry::Global()
+        .Register<GaugeEvents>("GaugeEvents")
+        .Operation("Enabled", &GaugeEvents::Enabled)
+        .Operation("FirstFrame", &GaugeEvents::FirstFrame)
+        .Operation("Filled", &GaugeEvents::Filled);
+    auto on = [](const char* op) { return json::array({{{"target", "events"}, {"component", "GaugeEvents"}, {"operation", op}}}); };
+    world.LoadJson(json{{"objects",
+                         {{{"id", "canvas"}, {"components", {{{"type", "Canvas"}}}}},
+                          {{"id", "events"}, {"name", "Events"}, {"components", {{{"type", "GaugeEvents"}}}}},
+                          {{"id", "gauge"}, {"name", "Gauge"}, {"parent", "canvas"}, {"active", false},
+                           {"components", {{{"type", "Image"}},
+                                           {{"type", "Filler_Img_Tween"}, {"filler_Img", "gauge"}, {"fillDuration", 2.0}, {"EnabledEvent", on("Enabled")},
+                                            {"FirstFrameEvent", on("FirstFrame")}, {"fillEndEvent", on("Filled")}}}}}}}});
+    auto& events = *world.Find("Events")->GetComponent<GaugeEvents>();
+    GameObject& gauge = *world.Find("Gauge");
+    gauge.SetActive(true);
+    EXPECT_EQ(events.enabled, 1);
+    world.Step();
+    EXPECT_EQ(events.firstFrame, 1);
+    gauge.GetComponent<Filler_Img_Tween>()->StartFiller();
+    auto& image = *gauge.GetComponent<Image>();
+    world.Advance(0.15);
+    EXPECT_LT(image.fillAmount, 0.1f);
+    world.Advance(1.0);
+    EXPECT_GT(image.fillAmount, 0.2f);
+    EXPECT_LT(image.fillAmount, 1.0f);
+    world.Advance(1.0);
+    EXPECT_FLOAT_EQ(image.fillAmount, 1.0f);
+    EXPECT_EQ(events.filled, 1);
+    gauge.SetActive(false);
+    gauge.SetActive(true);
+    EXPECT_EQ(events.enabled, 2);
+    world.Step();
+    EXPECT_EQ(events.firstFrame, 1);
+}
+
+TEST(UILookAt, TakesTheMainCameraThenFacesIt) {
+    World world;
+    RegisterAllTypes();
+    GameObject& camera = world.Create("Camera");
+    camera.AddComponent<Camera>();
+    camera.GetTransform().SetPosition({10, 0, 0});
+    GameObject& label = world.Create("Label");
+    auto& look = label.AddComponent<UI_LookAt>();
+    world.Step();
+    ASSERT_TRUE(look.cam);
+    world.Step();
+    const Vector3 f = label.GetTransform().Forward();
+    EXPECT_NEAR(f.x, 1.0f, 1e-4);
+    EXPECT_NEAR(f.z, 0.0f, 1e-4);
+    camera.GetTransform().SetPosition({0, 10, 0});
+    world.Step();
+    EXPECT_NEAR(label.GetTransform().Forward().y, 1.0f, 1e-3);
 }
 
 }  // namespace
