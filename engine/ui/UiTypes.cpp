@@ -47,7 +47,7 @@ void RegisterUiTypes() {
     r.Register<Image>("Image")
         .Base<Graphic>()
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in scene data
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillAmount", &Image::fillAmount)
