@@ -162,26 +162,47 @@ void SandboxCore::StartShow(AdFormat format, const std::string& unit, const std:
         After(0, [this] {
             if (!runtime_.Get<AppState>().InBackground()) runtime_.Get<AppState>().SendCovered(true);
         });
-    const std::uint64_t id = imp.id;
     if (imp.instantCloseReward) {
+        const std::uint64_t id = imp.id;
         After(0, [this, id] { End(id, false, false); });
         return;
     }
-    const double watch = play.watchSeconds;
-    switch (play.viewer) {
-        case Viewer::Watch: After(watch, [this, id] { End(id, true, false); }); break;
+    impression_->stretchStart = Now();
+    ScheduleRest();
+}
+
+void SandboxCore::ScheduleRest() {
+    Impression& imp = *impression_;
+    const std::uint64_t id = imp.id;
+    const int stretch = imp.stretch;
+    const double watched = imp.Watched(Now());
+    const double watch = imp.play.watchSeconds;
+    auto current = [this, id, stretch] { return impression_ && impression_->id == id && impression_->stretch == stretch; };
+    switch (imp.play.viewer) {
+        case Viewer::Watch:
+            After(std::max(0.0, watch - watched), [this, id, current] {
+                if (current()) End(id, true, false);
+            });
+            break;
         case Viewer::Close: {
-            const double at = std::min(play.closeSeconds, watch);
-            const bool toEnd = play.closeSeconds >= watch;
-            After(at, [this, id, toEnd] { End(id, toEnd, false); });
+            const double at = std::min(imp.play.closeSeconds, watch);
+            const bool toEnd = imp.play.closeSeconds >= watch;
+            After(std::max(0.0, at - watched), [this, id, toEnd, current] {
+                if (current()) End(id, toEnd, false);
+            });
             break;
         }
-        case Viewer::Click:
-            After(std::min(play.clickSeconds, watch), [this, id] {
-                if (impression_ && impression_->id == id) ClickFullscreen();
+        case Viewer::Click: {
+            const double at = std::min(imp.play.clickSeconds, watch);
+            if (!imp.clicked)
+                After(std::max(0.0, at - watched), [this, current] {
+                    if (current()) ClickFullscreen();
+                });
+            After(std::max(0.0, watch - watched), [this, id, current] {
+                if (current()) End(id, true, false);
             });
-            After(watch, [this, id] { End(id, true, false); });
             break;
+        }
     }
 }
 
@@ -201,12 +222,27 @@ void SandboxCore::End(std::uint64_t id, bool watchedToEnd, bool byBackground) {
 }
 
 void SandboxCore::OnBackground(bool background) {
-    if (background && impression_ && impression_->closeOnBackground) End(impression_->id, false, true);
+    if (!impression_) return;
+    if (background && impression_->closeOnBackground) {
+        End(impression_->id, false, true);
+        return;
+    }
+    // The ad stops playing while the app is away and goes on from there when it comes back.
+    Impression& imp = *impression_;
+    if (background && !imp.paused) {
+        imp.watchedBefore = imp.Watched(Now());
+        imp.paused = true;
+        ++imp.stretch;
+    } else if (!background && imp.paused) {
+        imp.paused = false;
+        imp.stretchStart = Now();
+        if (!imp.instantCloseReward) ScheduleRest();
+    }
 }
 
 bool SandboxCore::CloseFullscreen() {
     if (!impression_) return false;
-    End(impression_->id, Now() - impression_->shownAt + 1e-9 >= impression_->play.watchSeconds, false);
+    End(impression_->id, impression_->Watched(Now()) + 1e-9 >= impression_->play.watchSeconds, false);
     return true;
 }
 
@@ -325,7 +361,7 @@ std::vector<SandboxView> SandboxCore::Views() const {
         const float d = Density();
         v.rect = {0, 0, static_cast<float>(Screen::width()) / d, static_cast<float>(Screen::height()) / d};
         v.fullscreen = true;
-        v.elapsed = Now() - impression_->shownAt;
+        v.elapsed = impression_->Watched(Now());
         if (impression_->format == AdFormat::Rewarded) v.remaining = std::max(0.0, impression_->play.watchSeconds - v.elapsed);
         v.closable = true;
         out.push_back(v);

@@ -72,6 +72,14 @@ protected:
         bool closeOnBackground = false;
         bool covers = false;  // the app is told it is covered while the ad shows
         bool clicked = false;
+        // The ad plays only while the app is in the foreground: seconds watched before the
+        // current stretch, when that stretch began, and a count of stretches (timers of an
+        // earlier one are void).
+        double watchedBefore = 0;
+        double stretchStart = 0;
+        int stretch = 0;
+        bool paused = false;
+        double Watched(double now) const { return watchedBefore + (paused ? 0 : now - stretchStart); }
     };
     struct Slot {  // one ad unit of a full-screen format
         enum class State { Idle, Loading, Ready } state = State::Idle;
@@ -132,6 +140,8 @@ protected:
 
 private:
     void End(std::uint64_t id, bool watchedToEnd, bool byBackground);
+    // Timers for the rest of the impression's play, from what has been watched so far.
+    void ScheduleRest();
     void OnBackground(bool background);
     void ScheduleViewClick(const std::string& unit);
     std::mt19937_64 rng_;

@@ -224,7 +224,7 @@ TEST(SandboxFailureModes, RewardMissingLateOrOnAnAdClosedAtOnce) {
     }
 }
 
-TEST(SandboxFailureModes, GoingToTheBackgroundClosesTheAdWithoutAReward) {
+TEST(SandboxFailureModes, GoingToTheBackgroundClosesTheAdWithoutARewardOrPausesIt) {
     for (double share : {0.0, 1.0}) {
         SCOPED_TRACE(share);
         Shown s({{"watchSeconds", 3}, {"closeOnBackground", share}});
@@ -237,7 +237,9 @@ TEST(SandboxFailureModes, GoingToTheBackgroundClosesTheAdWithoutAReward) {
             EXPECT_EQ(s.log.Names(), (std::vector<std::string>{"max.rewarded.displayed rv", "max.rewarded.hidden rv"}));
             EXPECT_LT(s.At("max.rewarded.hidden rv"), 2.0);
         } else {
+            // The ad stood still while the app was away: 3 s of watching end 3.5 s after the show.
             EXPECT_EQ(s.log.Names(), (std::vector<std::string>{"max.rewarded.displayed rv", "max.rewarded.reward rv", "max.rewarded.hidden rv"}));
+            EXPECT_NEAR(s.At("max.rewarded.hidden rv"), 3.5, 0.05);
         }
     }
 }
