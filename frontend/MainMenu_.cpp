@@ -1,5 +1,6 @@
 #include "frontend/MainMenu_.h"
 
+#include "ads/AddsCalling.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -17,7 +18,7 @@ void MainMenu_::Play() {
     AdCalls::Interstitial_Ad();
 }
 
-void MainMenu_::RateUs() { engine::Application::OpenURL(storeUrl); }
+void MainMenu_::RateUs() { engine::Application::OpenURL(storeUrl.empty() ? AddsCalling::StorePageUrl() : storeUrl); }
 void MainMenu_::MoreGames() { engine::Application::OpenURL(developerUrl); }
 void MainMenu_::Privacy() { engine::Application::OpenURL(privacyUrl); }
 

@@ -14,8 +14,9 @@ public:
     // Index 0 shown while sound plays, index 1 while it is paused.
     std::vector<engine::Ref<engine::GameObject>> soundOnOff;
     bool soundPauseToggle = false;
-    // Configuration: the game's store listing, the publisher's page and the privacy policy.
-    std::string storeUrl = "https://play.google.com/store/apps/details?id=com.tallowby.heist";
+    // Configuration: the game's store listing (empty: the listing of the app's package), the
+    // publisher's page and the privacy policy.
+    std::string storeUrl;
     std::string developerUrl = "https://play.google.com/store/apps/dev?id=tallowby";
     std::string privacyUrl = "https://tallowby.example.org/privacy";
 

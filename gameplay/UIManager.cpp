@@ -1,5 +1,6 @@
 #include "gameplay/UIManager.h"
 
+#include "ads/AddsCalling.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -145,7 +146,7 @@ void UIManager::MainMenu() {
         engine::Debug::LogWarning("No loading manager for the main menu");
 }
 
-void UIManager::RateUs() { engine::Application::OpenURL(storeUrl); }
+void UIManager::RateUs() { engine::Application::OpenURL(storeUrl.empty() ? AddsCalling::StorePageUrl() : storeUrl); }
 
 // ---- Wrappers ----
 

@@ -85,8 +85,8 @@ public:
     void Info_Panel_Tween();
     void ShowCustomization();
 
-    // Configuration: the game's store listing.
-    std::string storeUrl = "https://play.google.com/store/apps/details?id=com.tallowby.heist";
+    // Configuration: the game's store listing; empty, the listing of the app's package.
+    std::string storeUrl;
 
 private:
     static std::string LevelName(const char* what);
