@@ -77,7 +77,7 @@ void Pickables::LeaveDetection() {
 void Pickables::AttachToHand(bool resetRotation) {
     auto* d = Player_Detection::Instance();
     engine::Transform& t = GetTransform();
-    t.SetParent(d ? d->UiRef.ItemHolder.Get() : nullptr);
+    t.SetParent(d ? d->Hand() : nullptr);
     t.SetLocalPosition({0, 0, 0});
     if (resetRotation) t.SetLocalRotation(engine::Quaternion(1, 0, 0, 0));
     GetGameObject().SetLayer(kCarriedLayer);
@@ -85,7 +85,7 @@ void Pickables::AttachToHand(bool resetRotation) {
 
 void Pickables::ActionEvent() {
     auto* d = Player_Detection::Instance();
-    if (!d || !d->UiRef.ItemHolder || d->Interacting) return;
+    if (!d || !d->Hand() || d->Interacting) return;
     d->Interacting = true;
     d->Carried = this;
     // Out of the ray's reach from now on: nothing may keep it as the detected object.
@@ -121,7 +121,7 @@ void Figures::OnDetect() {
 
 void Figures::ActionEvent() {
     auto* d = Player_Detection::Instance();
-    if (placed_ || !d || !d->UiRef.ItemHolder || d->Interacting) return;
+    if (placed_ || !d || !d->Hand() || d->Interacting) return;
     d->Interacting = true;
     d->Carried = this;
     LeaveDetection();

@@ -1,5 +1,7 @@
 #include "gameplay/Player_Detection.h"
 
+#include <algorithm>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
@@ -19,7 +21,29 @@ engine::RunStatic<engine::Ref<Player_Detection>> Player_Detection::s_instance;
 
 void Player_Detection::Awake() {
     if (!s_instance.Get()) s_instance = engine::Ref<Player_Detection>(this);
+    // Without a camera of its own the detection looks through the camera the player sees
+    // through, which may come with a scene loaded later (the player rig).
+    followCurrentCamera_ = !_Cam;
     if (!_Cam) _Cam = engine::Camera::Current();
+}
+
+engine::Camera* Player_Detection::ViewCamera() {
+    if (followCurrentCamera_ || !_Cam) {
+        if (auto* current = engine::Camera::Current()) _Cam = current;
+    }
+    return _Cam.Get();
+}
+
+engine::Transform* Player_Detection::Hand() {
+    if (auto* h = UiRef.ItemHolder.Get()) return h;
+    engine::Camera* cam = ViewCamera();
+    if (!cam) return nullptr;
+    // No anchor set: one in front of the camera, low and to the right as a hand would hold it.
+    auto& anchor = engine::GameObject::Create("ItemHolder");
+    anchor.GetTransform().SetParent(&cam->GetTransform(), false);
+    anchor.GetTransform().SetLocalPosition(kDefaultHandPosition);
+    UiRef.ItemHolder = &anchor.GetTransform();
+    return &anchor.GetTransform();
 }
 
 void Player_Detection::Update() {
@@ -87,11 +111,7 @@ void Player_Detection::RayCastPass() {
     GiveCarriedItemTheButton();
     if (CurrentDetectedItem.Identity() && !CurrentDetectedItem) ForgetDestroyed();
 
-    engine::Camera* cam = _Cam.Get();
-    if (!cam) {
-        cam = engine::Camera::Current();
-        _Cam = cam;
-    }
+    engine::Camera* cam = ViewCamera();
     if (!cam) return;
 
     std::string caption;

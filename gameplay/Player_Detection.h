@@ -18,6 +18,7 @@
 
 namespace engine {
 class Camera;
+class Transform;
 }
 class IInteract;
 class Pickables;
@@ -56,6 +57,12 @@ public:
     void RayCastPass();
     // The ray from the camera through the screen centre (pixel width / 2, height / 2).
     static engine::Ray CentreRay(const engine::Camera& cam);
+    // The camera the ray starts from: `_Cam` when the level sets one, else the camera in use.
+    engine::Camera* ViewCamera();
+    // Where carried items ride: UiRef.ItemHolder, or (when the level sets none) an anchor made in
+    // front of the camera at kDefaultHandPosition. Null without a camera.
+    engine::Transform* Hand();
+    static constexpr engine::Vector3 kDefaultHandPosition{0.25f, -0.25f, 0.6f};
     // How many times the caption text has been written (a write only happens on a change).
     std::int64_t CaptionWrites() const { return captionWrites_; }
 
@@ -65,5 +72,6 @@ private:
     void PressActionButtonFromKeys();
 
     std::int64_t captionWrites_ = 0;
+    bool followCurrentCamera_ = false;
     static engine::RunStatic<engine::Ref<Player_Detection>> s_instance;
 };

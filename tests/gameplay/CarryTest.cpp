@@ -88,6 +88,19 @@ TEST_P(DropLoot, LayerAndDetectionAfterTheDrop) {
 
 INSTANTIATE_TEST_SUITE_P(Heist, DropLoot, ::testing::Values(DropCase{true, 30, true}, DropCase{false, 2, false}));
 
+TEST_F(CarryTest, WithoutAHandAnchorOneIsMadeInFrontOfTheCamera) {
+    h.detection->UiRef.ItemHolder.Reset();
+    auto& loot = h.Place<Pickables>("Vase", 0);
+    h.world.Step();
+    PickUp(0);
+    Transform* anchor = loot.GetTransform().Parent();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->GetGameObject().Name(), "ItemHolder");
+    EXPECT_EQ(anchor->Parent(), &h.camera->GetTransform());
+    EXPECT_NEAR(glm::distance(anchor->LocalPosition(), Vector3{0.25f, -0.25f, 0.6f}), 0.0f, 1e-5f);
+    EXPECT_TRUE(h.detection->Interacting);
+}
+
 TEST_F(CarryTest, HalvedLootStaysHalvedAfterAnOrdinaryDrop) {
     auto& loot = h.Place<Pickables>("Teddy", 0);
     loot.DivideScale = true;
