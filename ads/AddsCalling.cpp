@@ -11,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/sdk/AdNetworks.h"
 #include "engine/services/Application.h"
 #include "engine/services/PlayerPrefs.h"
 #include "engine/time/Time.h"
@@ -386,6 +387,8 @@ void AddsCalling::ShowAppOpenAd() {
     HideSlot(Slot::Big);
     StartSequence(SetTime().Named("AddsCalling.SetTime"));
     AssignAdNetwork();
+    // The networks' interstitials shown from here are app-open impressions.
+    engine::sdk::AppOpenShow appOpen;
     RunAttempt(Format::AppOpen, nullptr, nullptr);
 }
 
