@@ -1,6 +1,8 @@
 #include "app/AdsSimulate.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -123,6 +125,15 @@ public:
         engine::sdk::InstallAdNetworks(rt, settings_);
         if (!options_.configUrl.empty()) AddIds::OverrideJsonLink(options_.configUrl);
         Build();
+
+        // The configuration download answers on the wall clock: frames that take no time run until it
+        // has, so that the same seed gives the same report however busy the machine is.
+        const auto wallStart = std::chrono::steady_clock::now();
+        while (!AddIds::Get().JsonLink.empty() && !AdsProvider::Is_JsonLoaded() &&
+               std::chrono::steady_clock::now() - wallStart < std::chrono::seconds(60)) {
+            rt.Tick(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
 
         const double seconds = options_.minutes * 60;
         const auto script = PlayerScript(seconds - 20, dice_);
