@@ -33,6 +33,9 @@ const LayoutCase kCases[] = {
     {"right half, stretched, reference scale", {1280, 720}, Canvas::ScaleMode::ScaleWithScreenSize, {1920, 1080}, 0.5f, {0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {640, 0, 640, 720}},
 };
 
+// Names the case in test listings instead of its bytes.
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.what; }
+
 struct RectLayout : testing::UiFixture, ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(RectLayout, GivesTheScreenRectangle) {
