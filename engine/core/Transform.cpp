@@ -72,8 +72,12 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
-    for (Transform* p = parent; p; p = p->parent_)
-        if (p == this) return;  // would make a cycle
+    if (parent == this) return;
+    // Only a transform with children can be an ancestor of the new parent; leaves (every object a
+    // loader or a clone attaches, parents first) skip the walk up to the root.
+    if (!children_.empty())
+        for (Transform* p = parent; p; p = p->parent_)
+            if (p == this) return;  // would make a cycle
     Vector3 worldPos = Position();
     Quaternion worldRot = Rotation();
     Vector3 worldScale = LossyScale();

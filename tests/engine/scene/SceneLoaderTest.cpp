@@ -103,6 +103,19 @@ TEST_F(SceneLoaderTest, ChildrenKeepTheirFileOrderAndCyclesAreStillRefused) {
     EXPECT_NE(error.find("object 'x': field 'parent': parent chain forms a cycle"), std::string::npos) << error;
 }
 
+// The loader attaches leaves, parents first; attaching one checks no chain, yet never makes a cycle.
+TEST_F(SceneLoaderTest, AttachingALeafNeverMakesACycle) {
+    World world(Options());
+    engine::GameObject& leaf = world.Create("leaf");
+    leaf.GetTransform().SetParent(&leaf.GetTransform());
+    EXPECT_EQ(leaf.GetTransform().Parent(), nullptr);
+    engine::GameObject& top = world.Create("top");
+    leaf.GetTransform().SetParent(&top.GetTransform());
+    top.GetTransform().SetParent(&leaf.GetTransform());  // top has a child: the walk finds the cycle
+    EXPECT_EQ(top.GetTransform().Parent(), nullptr);
+    EXPECT_EQ(leaf.GetTransform().Parent(), &top.GetTransform());
+}
+
 TEST_F(SceneLoaderTest, APlacedPrefabsOwnLevelsCountTowardTheLimit) {
     Write("prefabs/Pair.prefab.json", R"({"objects": [{"id": "top", "name": "Pair"}, {"id": "low", "parent": "top"}]})");
     auto withPairAt = [](std::size_t level) {
