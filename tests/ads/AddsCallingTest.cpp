@@ -4,6 +4,7 @@
 
 #include "ads/AdLoadingPrompt.h"
 #include "ads/AdsManager.h"
+#include "ads/VexTimer.h"
 #include "engine/core/Debug.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/services/Application.h"
@@ -532,6 +533,40 @@ TEST(AdsManager, ScriptsCallTheStaticOperations) {
     w.world.Script(nlohmann::json::parse(R"({"events": [{"t": 0.1, "call": "AdsManager.Interstitial_Ad"}]})"));
     w.world.Advance(0.3);
     EXPECT_EQ(w.levelPlay.interstitialsShown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AddsCalling, CooldownDropsInterstitialsButNotRewardedOrAppOpen) {
+    AdsWorld w;
+    w.Seasoned();
+    auto& timer = w.world.Add<VexAds::VexTimer>("Timer");
+    w.world.Step();
+    timer.IsInCoolDown = true;
+    w.max.interstitialReady = w.levelPlay.interstitialReady = true;
+    AdsManager::Interstitial_Ad();
+    AdsManager::Interstitial_Ad_WithAdLoading(3, true);
+    EXPECT_EQ(w.Count("Ad_Skiped_Due_To_Timer_Ad"), 2);
+    EXPECT_EQ(w.max.interstitialsShown + w.levelPlay.interstitialsShown, 0);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(PlayerPrefs::GetInt("Show_Ads"), 1);
+
+    timer.tempTime = 3;
+    w.levelPlay.rewardedReady = true;
+    AdsManager::Rewarded_Ad([] {});
+    EXPECT_EQ(w.levelPlay.rewardedShown, 1);
+    EXPECT_TRUE(timer.IsAdPlaying) << "every attempt holds the timed interstitial";
+    EXPECT_FLOAT_EQ(timer.tempTime, timer.TimeToEnd) << "and restarts its countdown";
+
+    w.world.Advance(2);  // past the app-open guard after the rewarded video
+    AddsCalling::OnAdClosed(&w.levelPlay, true);
+    w.world.Advance(2);
+    w.calling->CanShowAppOpen = true;
+    w.world.runtime().SendApplicationPause(false);
+    w.world.Advance(0.3);
+    EXPECT_EQ(w.max.interstitialsShown + w.levelPlay.interstitialsShown, 1) << "app-open ads ignore the cooldown";
 }
 
 }  // namespace
