@@ -10,7 +10,12 @@ namespace engine {
 class Canvas : public Behaviour {
 public:
     enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+    // An overlay covers the screen; a world-space canvas is a rectangle in the scene (its
+    // RectTransform's size, in canvas units scaled by its Transform), seen through the current
+    // camera and drawn under the overlays. World-space canvases take no pointers.
+    enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 2 };
 
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     // Higher sorting orders draw on top and are hit-tested first; equal orders keep the order in
     // which the canvases were enabled (later on top).
     int sortingOrder = 0;

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -253,12 +254,23 @@ void UiSystem::UnregisterRect(const Transform* t, const RectTransform* rt) {
 void UiSystem::LayoutCanvas(Canvas& canvas, Vector2 screen, bool screenChanged) {
     RectTransform& rt = RectTransform::Of(canvas.GetGameObject());
     rt.canvas_ = Ref<Canvas>(&canvas);
-    const float s = canvas.ComputeScaleFactor(screen);
-    // The canvas covers the screen; its Transform sits at the screen's centre at the scale, so
-    // world positions of controls read in pixels.
     Transform& t = canvas.GetTransform();
-    const Vector2 size = screen / s;
-    if (!rt.laidOut_ || screenChanged || canvas.lastScale_ != s || !Near(rt.rect_.size(), size)) {
+    const bool world = canvas.renderMode == Canvas::RenderMode::WorldSpace;
+    // World space: the canvas's own rectangle in canvas units, mapped to the screen afterwards.
+    const float s = world ? 1.0f : canvas.ComputeScaleFactor(screen);
+    const Vector2 size = world ? rt.sizeDelta : screen / s;
+    if (world) {
+        const Rect r{-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
+        if (!rt.laidOut_ || !(rt.rect_ == r)) {
+            rt.rect_ = r;
+            rt.affine_ = {};
+            rt.screenRect_ = r;
+            ++rt.version_;
+            rt.laidOut_ = true;
+        }
+    } else if (!rt.laidOut_ || screenChanged || canvas.lastScale_ != s || !Near(rt.rect_.size(), size) || rt.rect_.x != -size.x * 0.5f) {
+        // The canvas covers the screen; its Transform sits at the screen's centre at the scale, so
+        // world positions of controls read in pixels.
         rt.rect_ = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
         rt.affine_ = {{screen.x * 0.5f, screen.y * 0.5f}, {s, 0}, {0, s}};
         rt.screenRect_ = {0, 0, screen.x, screen.y};
@@ -266,13 +278,15 @@ void UiSystem::LayoutCanvas(Canvas& canvas, Vector2 screen, bool screenChanged) 
         rt.laidOut_ = true;
     }
     canvas.lastScale_ = s;
-    rt.anchorMin = rt.anchorMax = rt.pivot = {0.5f, 0.5f};
-    rt.anchoredPosition = {0, 0};
-    rt.sizeDelta = size;
-    if (!t.Parent()) {
-        const Vector3 p{screen.x * 0.5f, screen.y * 0.5f, 0};
-        if (t.LocalPosition() != p) t.SetLocalPosition(p);
-        if (t.LocalScale() != Vector3{s, s, 1}) t.SetLocalScale({s, s, 1});
+    if (!world) {
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0.5f, 0.5f};
+        rt.anchoredPosition = {0, 0};
+        rt.sizeDelta = size;
+        if (!t.Parent()) {
+            const Vector3 p{screen.x * 0.5f, screen.y * 0.5f, 0};
+            if (t.LocalPosition() != p) t.SetLocalPosition(p);
+            if (t.LocalScale() != Vector3{s, s, 1}) t.SetLocalScale({s, s, 1});
+        }
     }
     rt.layoutFrame_ = frame_;
     rt.groupAlpha_ = 1;
@@ -288,18 +302,29 @@ void UiSystem::LayoutCanvas(Canvas& canvas, Vector2 screen, bool screenChanged) 
     rt.groupAlpha_ = top.alpha;
     rt.groupInteractable_ = top.interactable;
     rt.groupBlocks_ = top.blocks;
+    // World-space canvases draw under every overlay.
+    const int order = world ? canvas.sortingOrder - kWorldOrderOffset : canvas.sortingOrder;
     // Up to two passes: a scroll view pulled back inside its bounds is laid out again at once.
     for (int pass = 0; pass < 2; ++pass) {
         const std::size_t commands = drawList_.commands.size(), vertices = drawList_.vertices.size();
         const std::size_t texts = drawList_.textCount, targets = scratchTargets_.size();
-        Walk walk{*this, canvas.sortingOrder, canvas.enableSerial_, {}, 0, 0};
+        Walk walk{*this, order, canvas.enableSerial_, {}, 0, 0};
         if (auto* g = rt.graphic_.Get(); g && g->IsActiveAndEnabled()) {
-            g->Emit(drawList_, rt, top.alpha, canvas.sortingOrder);
-            if (g->raycastTarget && top.blocks) scratchTargets_.push_back({&rt, g, canvas.sortingOrder, canvas.enableSerial_});
+            g->Emit(drawList_, rt, top.alpha, order);
+            if (g->raycastTarget && top.blocks) scratchTargets_.push_back({&rt, g, order, canvas.enableSerial_});
         }
         walk.VisitChildren(t, top, true);
         stats_.elements += walk.elements;
         stats_.recomputed += walk.recomputed;
+        if (world) {
+            scratchTargets_.resize(targets);  // seen through a camera: no pointers
+            if (!ProjectWorldCanvas(canvas, screen, commands, vertices, texts)) {
+                drawList_.commands.resize(commands);
+                drawList_.vertices.resize(vertices);
+                drawList_.textCount = texts;
+            }
+            break;
+        }
         bool moved = false;
         for (ScrollRect* sr : walk.scrolls) moved = sr->Clamp() || moved;
         if (!moved || pass == 1) break;
@@ -312,6 +337,43 @@ void UiSystem::LayoutCanvas(Canvas& canvas, Vector2 screen, bool screenChanged) 
 
 void UiSystem::LayoutIfStale() {
     if (dirty_ || laidOutFrame_ != runtime_.GetClock().frameCount) Layout();
+}
+
+bool UiSystem::ProjectWorldCanvas(Canvas& canvas, Vector2 screen, std::size_t firstCommand, std::size_t firstVertex,
+                                  std::size_t firstText) {
+    Camera* cam = Camera::Current();
+    if (!cam || screen.x <= 0 || screen.y <= 0) return false;
+    const glm::mat4 m = cam->projectionMatrix(screen.x / screen.y) * cam->worldToCameraMatrix() * canvas.GetTransform().LocalToWorldMatrix();
+    bool visible = true;
+    auto project = [&](Vector2 p) {
+        const glm::vec4 c = m * glm::vec4(p.x, p.y, 0, 1);
+        if (c.w <= 1e-6f) {
+            visible = false;
+            return Vector2{0, 0};
+        }
+        return Vector2{(c.x / c.w * 0.5f + 0.5f) * screen.x, (c.y / c.w * 0.5f + 0.5f) * screen.y};
+    };
+    for (std::size_t v = firstVertex; v < drawList_.vertices.size(); ++v) drawList_.vertices[v].position = project(drawList_.vertices[v].position);
+    // Text blocks keep an affine map: the one the projection has at the block's origin.
+    for (std::size_t i = firstText; i < drawList_.textCount; ++i) {
+        UiTextBlock& b = drawList_.texts[i];
+        const Vector2 o = project(b.origin);
+        const Vector2 x = project(b.origin + b.axisX);
+        const Vector2 y = project(b.origin + b.axisY);
+        b.origin = o;
+        b.axisX = x - o;
+        b.axisY = y - o;
+    }
+    // Masks inside a world-space canvas clip to the projected bounds of their rectangle.
+    for (std::size_t c = firstCommand; c < drawList_.commands.size(); ++c) {
+        UiDrawCommand& cmd = drawList_.commands[c];
+        if (!cmd.clipped) continue;
+        const Vector2 a = project({cmd.clip.x, cmd.clip.y}), b = project({cmd.clip.z, cmd.clip.w});
+        const Vector2 d = project({cmd.clip.x, cmd.clip.w}), e = project({cmd.clip.z, cmd.clip.y});
+        const Vector2 lo = glm::min(glm::min(a, b), glm::min(d, e)), hi = glm::max(glm::max(a, b), glm::max(d, e));
+        cmd.clip = {lo.x, lo.y, hi.x, hi.y};
+    }
+    return visible;
 }
 
 void UiSystem::Layout() {

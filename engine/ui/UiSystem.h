@@ -23,6 +23,9 @@ class Transform;
 
 class UiSystem : public Service {
 public:
+    // Sorting orders of world-space canvases are shifted down by this in the draw list.
+    static constexpr int kWorldOrderOffset = 1 << 20;
+
     explicit UiSystem(Runtime& runtime);
     ~UiSystem() override;
 
@@ -77,6 +80,9 @@ public:
 private:
     struct Walk;
     void LayoutCanvas(Canvas& canvas, Vector2 screen, bool screenChanged);
+    // Maps what a world-space canvas emitted (canvas units) onto the screen through the camera;
+    // false (and nothing kept) when it lies behind the camera.
+    bool ProjectWorldCanvas(Canvas& canvas, Vector2 screen, std::size_t firstCommand, std::size_t firstVertex, std::size_t firstText);
     Runtime& runtime_;
     EventSystem events_;
     std::vector<Ref<Canvas>> canvases_;

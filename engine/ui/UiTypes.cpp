@@ -32,6 +32,7 @@ void RegisterUiTypes() {
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta);
     r.Register<Canvas>("Canvas")
+        .Field("renderMode", &Canvas::renderMode)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("overrideSorting", &Canvas::overrideSorting)
         .Field("scaleMode", &Canvas::scaleMode)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/RawImage.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -121,6 +122,34 @@ TEST_F(ImageTest, AspectFitterAndNativeSizeShapeTheRectangle) {
     img.SetNativeSize();
     world.Step();
     EXPECT_EQ(RectTransform::Find(go)->screenRect().size(), (Vector2{32, 32}));
+}
+
+TEST_F(ImageTest, WorldSpaceCanvasesAreSeenThroughTheCameraUnderTheOverlays) {
+    world.Add<Camera>("Camera");  // at the origin, looking along +z, 60 degrees high
+    auto& label = world.Create("Label").AddComponent<Canvas>();
+    label.renderMode = Canvas::RenderMode::WorldSpace;
+    label.GetTransform().SetPosition({0, 0, 10});
+    label.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    RectTransform::Of(label.GetGameObject()).sizeDelta = {200, 100};  // 2 m by 1 m
+    auto& img = MakeControl("Board", label, {0, 0}, {0, 0}).AddComponent<Image>();
+    RectTransform::Find(img.GetGameObject())->anchorMin = {0, 0};
+    RectTransform::Find(img.GetGameObject())->anchorMax = {1, 1};
+    Canvas& hud = MakeCanvas("Hud", -5);
+    MakeControl("Corner", hud, {-600, -300}, {20, 20}).AddComponent<Image>();
+    world.Step();
+    const auto& list = ui.DrawList();
+    ASSERT_EQ(list.commands.size(), 2u);
+    EXPECT_LT(list.commands[0].canvasOrder, list.commands[1].canvasOrder) << "under the overlay despite its order";
+    // 720 pixels span 2 × 10 × tan 30° = 11.55 m at that distance: 62.35 pixels a metre.
+    const Rect r = Bounds(list, 0);
+    EXPECT_NEAR(r.width, 124.7f, 0.2f);
+    EXPECT_NEAR(r.height, 62.35f, 0.2f);
+    EXPECT_NEAR(r.center().x, 640, 0.1f);
+    EXPECT_NEAR(r.center().y, 360, 0.1f);
+    EXPECT_EQ(ui.Events().Raycast({640, 360}).target, nullptr) << "world-space canvases take no pointer";
+    label.GetTransform().SetPosition({0, 0, -10});
+    world.Step();
+    EXPECT_EQ(ui.DrawList().commands.size(), 1u) << "behind the camera: not drawn";
 }
 
 }  // namespace
