@@ -145,6 +145,38 @@ TEST_F(UIManagerTest, CompletionWaitsGameTimeAndFadesTheControls) {
     EXPECT_EQ(Events().back(), "Level0Completed");
 }
 
+// Waits one second of real time; stands for the ad layer's real-time delays.
+struct RealTimeProbe : Behaviour {
+    bool done = false;
+    void Start() override { StartSequence(Run()); }
+    Sequence Run() {
+        co_await WaitRealtime(1.0);
+        done = true;
+    }
+};
+
+TEST_F(UIManagerTest, PauseStallsEveryGameTimeDelayWhileRealTimeGoesOn) {
+    Load();
+    Ui().CompleteWithWait(1);
+    Ui().ShowHint();
+    Ui().PromptText();
+    Ui().Tools_Panel_Tween();
+    Ui().Pause();
+    auto& probe = world.Create("Probe").AddComponent<RealTimeProbe>();
+    world.Advance(15);
+    EXPECT_TRUE(probe.done);
+    EXPECT_FALSE(Shown("CompletedPanel"));
+    EXPECT_TRUE(Shown("Hint1"));
+    EXPECT_TRUE(Shown("Prompt"));
+    EXPECT_TRUE(Shown("ToolsPanel"));
+    Ui().Resume();
+    world.Advance(11);
+    EXPECT_TRUE(Shown("CompletedPanel"));
+    EXPECT_FALSE(Shown("Hint1"));
+    EXPECT_FALSE(Shown("Prompt"));
+    EXPECT_FALSE(Shown("ToolsPanel"));
+}
+
 TEST_F(UIManagerTest, FirstResultDecidesTheLevel) {
     PlayerPrefs::SetInt("UnlockedLevel", 0);
     Load();
