@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+#include "app/HeadlessHost.h"
+
 #include "app/Types.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/JsonFile.h"
@@ -52,6 +58,27 @@ TEST(MenusToLevel, TheScriptPlaysFromTheSplashThroughLevelZeroAndBack) {
     int unlocked = 0;
     for (auto& e : world.runtime().GetLog().Entries()) unlocked += e.message == "Unlocked 1";
     EXPECT_EQ(unlocked, 1);
+}
+
+// The same script through the program's headless host from build index 0, as `tallowby --headless
+// --script content/scripts/menus-to-level0.json` runs it.
+TEST(MenusToLevel, TheHeadlessHostPlaysTheScriptFromBuildIndexZero) {
+    const auto dir = std::filesystem::temp_directory_path() / ("tallowby-menus-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const std::string content = TALLOWBY_CONTENT_DIR;
+    auto cl = CommandLine::Parse({"--headless", "--script", content + "/scripts/menus-to-level0.json", "--data-dir", (dir / "data").string(),
+                                  "--trace", (dir / "t.jsonl").string(), "--content", content});
+    ASSERT_EQ(HeadlessHost::Run(cl), 0);
+    std::vector<std::string> loads, events;
+    std::ifstream trace(dir / "t.jsonl");
+    for (std::string line; std::getline(trace, line);) {
+        auto r = nlohmann::json::parse(line);
+        if (r.value("kind", "") == "scene_load") loads.push_back(r["scene"]);
+        if (r.value("kind", "") == "analytics" && r["event"].get<std::string>().rfind("ad_", 0) != 0) events.push_back(r["event"]);
+    }
+    EXPECT_EQ(loads, (std::vector<std::string>{"Splash", "MainMenu", "House", "Level0", "Controller", "MainMenu"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"InMainMenu", "InLevelSelection", "Level0Started", "Level0Completed", "InMainMenu"}));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
