@@ -3,14 +3,11 @@
 #include <iostream>
 
 #include "app/AdsCommands.h"
+#include "app/AdsSimulate.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/DesktopHost.h"
 #include "app/HeadlessHost.h"
-#if __has_include("app/AdsSimulate.h")
-#include "app/AdsSimulate.h"
-#define TALLOWBY_HAS_ADS_SIMULATE 1
-#endif
 
 namespace {
 int Run(int argc, char** argv) {
@@ -29,13 +26,7 @@ int Run(int argc, char** argv) {
         case CommandLine::Command::SaveDump: return Commands::SaveDump(cl, std::cout, std::cerr);
         case CommandLine::Command::SaveWrite: return Commands::SaveWrite(cl, std::cout, std::cerr);
         case CommandLine::Command::AdsConfig: return AdsCommands::Config(cl, std::cout, std::cerr);
-        case CommandLine::Command::AdsSimulate:
-#ifdef TALLOWBY_HAS_ADS_SIMULATE
-            return AdsSimulate::Run(cl, std::cout, std::cerr);
-#else
-            std::cerr << "tallowby: ads simulate is not part of this build\n";
-            return 2;
-#endif
+        case CommandLine::Command::AdsSimulate: return AdsSimulate::Run(cl, std::cout, std::cerr);
         case CommandLine::Command::Play: break;
     }
     if (!cl.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
