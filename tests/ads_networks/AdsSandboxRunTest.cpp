@@ -12,7 +12,6 @@
 #include "app/RunSetup.h"
 #include "app/ScriptPlayer.h"
 #include "engine/scene/Find.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/common/World.h"
 
@@ -39,8 +38,7 @@ TEST(AdsSandboxRun, TestHouseShowsEveryFormatInTheTrace) {
     engine::Runtime& rt = *run->runtime;
     rt.GetTrace().SetCapture(true);
     ASSERT_TRUE(RunSetup::LoadStartScene(cl, rt));
-    // The ad layer as the start-up brings it, or from its prefab when the start-up does not yet.
-    if (!AppLovinAdsManager::Instance()) engine::DontDestroyOnLoad(engine::Instantiate(rt.Scenes().LoadPrefabOrThrow("Ads")));
+    // The start-up resource brings the ad layer in.
     ASSERT_NE(AppLovinAdsManager::Instance(), nullptr);
     double now = 0;
     while (now < 50) {
