@@ -7,6 +7,7 @@
 #include "engine/core/Guard.h"
 #include "engine/input/InputSystem.h"
 #include "engine/scene/Find.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -176,6 +177,10 @@ EventSystem::TapResult EventSystem::Tap(GameObject& go) {
     ui_.Layout();
     RectTransform* rt = ui_.FindRect(go.GetTransform());
     if (!rt || !go.ActiveInHierarchy() || !rt->IsLaidOut() || rt->layoutFrame_ != ui_.Frame()) return TapResult::NotOnScreen;
+    // Controls seen through the camera take no pointers.
+    for (Transform* t = &go.GetTransform(); t; t = t->Parent())
+        if (auto* c = t->GetGameObject().GetComponent<Canvas>(); c && c->renderMode == Canvas::RenderMode::WorldSpace)
+            return TapResult::NotOnScreen;
     const Vector2 at = rt->ScreenCenter();
     const Vector2 screen = ui_.ScreenSize();
     if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y) return TapResult::NotOnScreen;

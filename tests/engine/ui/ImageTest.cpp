@@ -147,6 +147,7 @@ TEST_F(ImageTest, WorldSpaceCanvasesAreSeenThroughTheCameraUnderTheOverlays) {
     EXPECT_NEAR(r.center().x, 640, 0.1f);
     EXPECT_NEAR(r.center().y, 360, 0.1f);
     EXPECT_EQ(ui.Events().Raycast({640, 360}).target, nullptr) << "world-space canvases take no pointer";
+    EXPECT_EQ(ui.Events().TapByName("Board"), EventSystem::TapResult::NotOnScreen);
     label.GetTransform().SetPosition({0, 0, -10});
     world.Step();
     EXPECT_EQ(ui.DrawList().commands.size(), 1u) << "behind the camera: not drawn";
