@@ -1,5 +1,6 @@
 #include "engine/tween/Tweens.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
@@ -67,7 +68,14 @@ void Tweens::From(Tween t, Vector4 value) {
     r->hasFrom = true;
 }
 
-int Tweens::Kill(const Object& target, bool complete) { return TweenManager::Current().KillTarget(target, complete); }
+int Tweens::Kill(const Object& target, bool complete) {
+    auto& m = TweenManager::Current();
+    int n = m.KillTarget(target, complete);
+    // An object stands for the tweens of all its components (its transform's included).
+    if (auto* go = dynamic_cast<const GameObject*>(&target))
+        for (Component* c : go->Components()) n += m.KillTarget(*c, complete);
+    return n;
+}
 int Tweens::KillById(const std::string& id, bool complete) { return TweenManager::Current().KillById(id, complete); }
 bool Tweens::IsTweening(const Object& target) { return TweenManager::Current().IsTweening(target); }
 

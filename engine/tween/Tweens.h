@@ -52,7 +52,8 @@ public:
     // A single number is the start of every animated component (alpha, fill, uniform scale, x).
     static void From(Tween t, float value) { From(t, Vector4(value, value, value, value)); }
 
-    // Every tween of `target` (the object or component given when it was made).
+    // Every tween of `target` (the component given when it was made; a game object stands for all
+    // of its components).
     static int Kill(const Object& target, bool complete = false);
     static int KillById(const std::string& id, bool complete = false);
     static bool IsTweening(const Object& target);

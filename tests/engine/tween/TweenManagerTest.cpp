@@ -84,6 +84,11 @@ TEST_F(TweenManagerTest, KillByTargetStopsOnlyThatTargetsTweens) {
     Tweens::Kill(a, true);
     EXPECT_FLOAT_EQ(a.LocalScale().x, 3);
     EXPECT_EQ(completions, 1);
+    // A game object stands for its components.
+    auto& panelGo = world.Create("Panel");
+    Tweens::Scale(panelGo.GetTransform(), 2.0f, 1);
+    Tweens::Fade(panelGo.AddComponent<CanvasGroup>(), 0, 1);
+    EXPECT_EQ(Tweens::Kill(panelGo), 2);
     // A destroyed target ends its tweens quietly.
     Tweens::Scale(b, 5.0f, 1).OnComplete([&] { ++completions; });
     Object::Destroy(&b.GetGameObject());
