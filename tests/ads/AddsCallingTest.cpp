@@ -570,3 +570,56 @@ TEST(AddsCalling, CooldownDropsInterstitialsButNotRewardedOrAppOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+struct HalfCase {
+    Adds::AdPrefKey bannerNetwork;
+    std::vector<std::string> calls;
+};
+
+void PrintTo(const HalfCase& c, std::ostream* os) { *os << Adds::Name(c.bannerNetwork); }
+
+class BannerHalves : public ::testing::TestWithParam<HalfCase> {};
+
+TEST_P(BannerHalves, BringBackOneHalfOnMaxAndTheWholeBannerOnLevelPlay) {
+    AdsWorld w;
+    w.adds->Banner = Adds::BannerType::SmartBanner;
+    w.adds->BannerPrefKey = GetParam().bannerNetwork;
+    w.calling->ShowBannerLeft();
+    w.calling->ShowBannerRight();
+    w.calling->HideBannerWithID(false, "0123456789abcdef");
+    w.calling->HideBannerWithID(true, "ignored");
+    EXPECT_EQ(w.calls, GetParam().calls);
+    w.calls.clear();
+    w.calling->isBannerHiddenFromAd = true;
+    w.calling->ShowBannerLeft();
+    w.calling->ShowBannerRight();
+    EXPECT_TRUE(w.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BannerHalves,
+                         ::testing::Values(HalfCase{Adds::AdPrefKey::Max,
+                                                    {"Max.CreateLeftBanner", "Max.CreateRightBanner", "Max.HideBanner(0123456789abcdef)",
+                                                     "LevelPlay.HideBanner"}},
+                                           HalfCase{Adds::AdPrefKey::IronSource,
+                                                    {"LevelPlay.ShowBanner", "LevelPlay.ShowBanner", "Max.HideBanner(0123456789abcdef)",
+                                                     "LevelPlay.HideBanner"}}));
+
+TEST(AddsCalling, InHouseBannerAndNativeSlotsFollowTheirShortRealTimeDelays) {
+    AdsWorld w;
+    w.adds->Banner = Adds::BannerType::TopBanner;
+    engine::Time::SetTimeScale(0);
+    w.calling->ShowInHouseBanner();
+    w.calling->CanShowNativeAd = true;
+    w.calling->ShowNativeAd();
+    EXPECT_TRUE(w.inHouse.shown.empty());
+    w.world.Advance(0.15);
+    EXPECT_EQ(w.inHouse.shown, (std::vector<std::string>{"TopBanner", "Native"}));
+    w.calling->CanShowNativeAd = false;
+    w.calling->ShowNativeAd();
+    w.world.Advance(0.15);
+    EXPECT_EQ(w.inHouse.shown.size(), 2u);
+}
+
+}  // namespace

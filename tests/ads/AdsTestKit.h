@@ -70,6 +70,9 @@ public:
         Record("HideBanner");
     }
     void HideNativeBanner() override { ++nativeHidden; }
+    void CreateLeftBanner() override { Record("CreateLeftBanner"); }
+    void CreateRightBanner() override { Record("CreateRightBanner"); }
+    void HideBanner(const std::string& adUnitId) override { Record("HideBanner(" + adUnitId + ")"); }
 
 private:
     void Record(const std::string& what) { calls_.push_back(name_ + "." + what); }
