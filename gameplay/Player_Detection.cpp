@@ -28,7 +28,11 @@ void Player_Detection::Awake() {
 }
 
 engine::Camera* Player_Detection::ViewCamera() {
-    if (followCurrentCamera_ || !_Cam) {
+    engine::Camera* cam = _Cam.Get();
+    const bool usable = cam && cam->IsActiveAndEnabled();
+    // Looking the camera up walks the scenes, so a followed camera in use is checked again only
+    // now and then (a camera that comes with a later scene takes over within a second).
+    if (!usable || (followCurrentCamera_ && ++camChecks_ % kCameraRecheckPasses == 0)) {
         if (auto* current = engine::Camera::Current()) _Cam = current;
     }
     return _Cam.Get();
@@ -93,6 +97,13 @@ void Player_Detection::ForgetDestroyed() {
 }
 
 void Player_Detection::GiveCarriedItemTheButton() {
+    if (Interacting && Carried.Identity() && !Carried) {
+        // The item in the hand was destroyed: the hand is free again.
+        Interacting = false;
+        Carried.Reset();
+        ActionButtonSlot::Show(false);
+        return;
+    }
     Pickables* item = Carried.Get();
     if (!Interacting || !item || !item->DropsWithButton()) return;
     engine::Button* button = ActionButtonSlot::Get();
@@ -135,6 +146,7 @@ void Player_Detection::RayCastPass() {
 }
 
 void Player_Detection::PressActionButtonFromKeys() {
+    if (Instance() != this) return;  // one press per key, whatever the number of copies
     bool press = engine::Input::GetKeyDown(kActionKey);
     if (!press && engine::Input::GetKeyDown(kLeftClickKey)) {
         // A left click on the 3D view presses the button; one on a screen control is the control's.

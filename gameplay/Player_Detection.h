@@ -5,7 +5,8 @@
 //
 // Beyond the ray itself, each pass keeps the action button sound: a detected object that has been
 // destroyed counts as a miss (its handler leaves the button), and an item in the hand whose drop
-// handler was taken off the button, or whose button was hidden, gets it back.
+// handler was taken off the button, or whose button was hidden, gets it back; an item destroyed
+// in the hand frees the hand.
 #pragma once
 
 #include <cstdint>
@@ -73,5 +74,7 @@ private:
 
     std::int64_t captionWrites_ = 0;
     bool followCurrentCamera_ = false;
+    static constexpr int kCameraRecheckPasses = 20;
+    int camChecks_ = 0;
     static engine::RunStatic<engine::Ref<Player_Detection>> s_instance;
 };

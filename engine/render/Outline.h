@@ -20,10 +20,10 @@ public:
 
     Mode OutlineMode = Mode::OutlineAll;
     Color OutlineColor{1, 1, 1, 1};
-    // Pixels at the window's size; drawn clamped to [0, kMaxWidth], nothing at 0.
+    // Pixels at the window's size; drawn rounded and clamped to kMaxWidth.
     float OutlineWidth = 2.0f;
 
-    // The width the renderer draws, in whole pixels (NaN and negative values draw nothing).
+    // The width the renderer draws, in whole pixels (0 for NaN, infinite and negative values).
     int DrawnWidth() const;
 };
 

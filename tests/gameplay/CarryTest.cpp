@@ -101,6 +101,19 @@ TEST_F(CarryTest, WithoutAHandAnchorOneIsMadeInFrontOfTheCamera) {
     EXPECT_TRUE(h.detection->Interacting);
 }
 
+TEST_F(CarryTest, LootDestroyedInTheHandFreesTheHand) {
+    auto& loot = h.Place<Pickables>("Vase", 0);
+    auto& other = h.Place<Pickables>("Watch", 90);
+    h.world.Step();
+    PickUp(0);
+    Object::DestroyImmediate(&loot.GetGameObject());
+    h.Pass();
+    EXPECT_FALSE(h.detection->Interacting);
+    EXPECT_FALSE(h.ButtonShown());
+    PickUp(90);
+    EXPECT_EQ(other.GetTransform().Parent(), h.hand);
+}
+
 TEST_F(CarryTest, HalvedLootStaysHalvedAfterAnOrdinaryDrop) {
     auto& loot = h.Place<Pickables>("Teddy", 0);
     loot.DivideScale = true;
