@@ -206,15 +206,13 @@ bool AddsCalling::ShowOn(IAdsInterface* network, Format format) {
 }
 
 // True when a show call was made (a display failure reported during it has then been handled).
+// Networks are told apart by identity, so a late report finds the adapters as they are now.
 bool AddsCalling::TryNetworks(Format format) {
     auto ready = [&](IAdsInterface* n) { return format == Format::Rewarded ? n->IsRewardedLoaded() : n->IsInterstitialLoaded(); };
-    if (!attempt_.triedFirst && FirstAdNetwork) {
-        attempt_.triedFirst = true;
-        if (ready(FirstAdNetwork)) return ShowOn(FirstAdNetwork, format);
-    }
-    if (!attempt_.triedSecond && SecondAdNetwork && SecondAdNetwork != FirstAdNetwork) {
-        attempt_.triedSecond = true;
-        if (ready(SecondAdNetwork)) return ShowOn(SecondAdNetwork, format);
+    for (IAdsInterface* n : {FirstAdNetwork, SecondAdNetwork}) {
+        if (!n || n == attempt_.tried[0] || n == attempt_.tried[1]) continue;
+        (attempt_.tried[0] ? attempt_.tried[1] : attempt_.tried[0]) = n;
+        if (ready(n)) return ShowOn(n, format);
     }
     return false;
 }
@@ -338,6 +336,7 @@ void AddsCalling::OnAdDisplayFailed(IAdsInterface* from, bool rewarded) {
     const Format format = a.format;
     if (format == Format::Rewarded) self->reward_.network = nullptr;
     // The other network gets its turn, then the path of no fill.
+    self->AssignAdNetwork();
     if (!self->TryNetworks(format)) self->NoFill(format);
     // A failure reported after the show call returned: the request's outcome is logged here.
     if (!a.inCall) {

@@ -113,8 +113,8 @@ private:
     struct Attempt {
         Format format = Format::Interstitial;
         std::uint64_t id = 0;
-        IAdsInterface* network = nullptr;  // on screen (or being shown) there
-        bool triedFirst = false, triedSecond = false;
+        IAdsInterface* network = nullptr;  // on screen (or being shown) there; compared, never called
+        const IAdsInterface* tried[2] = {nullptr, nullptr};
         bool displayed = false;
         bool open = false;
         bool inCall = false;  // inside the request's own show call
@@ -124,7 +124,7 @@ private:
     struct RewardRequest {
         std::uint64_t id = 0;
         Callback reward;
-        IAdsInterface* network = nullptr;
+        IAdsInterface* network = nullptr;  // compared, never called
         bool paid = false;
         bool live = false;
     };

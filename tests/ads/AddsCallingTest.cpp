@@ -623,3 +623,23 @@ TEST(AddsCalling, InHouseBannerAndNativeSlotsFollowTheirShortRealTimeDelays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AddsCalling, LateDisplayFailureAfterTheAdapterWentAwayUsesTheAdaptersOfNow) {
+    AdsWorld w;
+    w.Seasoned();
+    w.adds->PrefKey = Adds::AdPrefKey::Max;
+    w.adds->DisableInhouse = Adds::Status::Yes;
+    w.max.interstitialReady = true;
+    AdsManager::Interstitial_Ad();
+    ASSERT_EQ(w.max.interstitialsShown, 1);
+    AdsNetworks::Clear(AdsNetworks::Max, &w.max);  // the adapter is gone
+    w.max.interstitialReady = true;
+    w.levelPlay.interstitialReady = true;
+    AddsCalling::OnAdDisplayFailed(&w.max, false);
+    EXPECT_EQ(w.max.interstitialsShown, 1);
+    EXPECT_EQ(w.levelPlay.interstitialsShown, 1);
+}
+
+}  // namespace
