@@ -25,9 +25,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/JsonFile.h"
+#include "engine/platform/RecordingUrlOpener.h"
 #include "engine/sdk/AdNetworks.h"
+#include "engine/services/Application.h"
 #include "engine/services/AppState.h"
-#include "engine/services/Platform.h"
 #include "engine/services/PlayerPrefs.h"
 #include "engine/services/Web.h"
 #include "engine/time/Time.h"
@@ -120,7 +121,11 @@ public:
         ro.headless = true;
         engine::Runtime rt(ro);
         rt.GetTrace().SetCapture(true);
-        engine::InstallPlatform(rt, {{}, true});
+        // A fresh install every time, and no file anywhere: no data folder, preferences in memory,
+        // links recorded rather than opened.
+        rt.Install<engine::PlatformService>(
+            std::make_unique<engine::PlatformService>(std::filesystem::path(), std::make_unique<engine::RecordingUrlOpener>(), true));
+        rt.Install<engine::PrefsService>(std::make_unique<engine::PrefsService>());
         rt.Install<engine::WebService>(std::make_unique<engine::WebService>());
         engine::sdk::InstallAdNetworks(rt, settings_);
         if (!options_.configUrl.empty()) AddIds::OverrideJsonLink(options_.configUrl);
