@@ -289,6 +289,7 @@ void SandboxCore::CreateView(AdFormat format, const std::string& unit, BannerPos
         SendViewLoaded(unit, *view);
         if (view->shown) {
             view->shownAt = Now();
+            NoteViewOnScreen(unit, *view);
             ScheduleViewClick(unit);
         }
     });
@@ -302,8 +303,20 @@ void SandboxCore::ShowView(const std::string& unit, bool shown) {
     v->shown = shown;
     if (shown && v->loaded) {
         v->shownAt = Now();
+        NoteViewOnScreen(unit, *v);
         ScheduleViewClick(unit);
     }
+}
+
+// The SDKs have no callback for a banner coming on screen; the trace still records the impression.
+void SandboxCore::NoteViewOnScreen(const std::string& unit, const View& v) {
+    SdkCallback cb;
+    cb.network = network_;
+    cb.format = v.format;
+    cb.event = AdEvent::Shown;
+    cb.name = v.format == AdFormat::Banner ? "banner.onScreen" : "mediumRect.onScreen";
+    cb.unit = unit;
+    runtime_.Get<AdNetworks>().Post(std::move(cb));
 }
 
 void SandboxCore::ScheduleViewClick(const std::string& unit) {

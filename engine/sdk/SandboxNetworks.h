@@ -144,6 +144,7 @@ private:
     void ScheduleRest();
     void OnBackground(bool background);
     void ScheduleViewClick(const std::string& unit);
+    void NoteViewOnScreen(const std::string& unit, const View& view);
     std::mt19937_64 rng_;
     std::shared_ptr<bool> alive_;
     std::optional<Impression> impression_;

@@ -329,6 +329,11 @@ TEST(SandboxMax, BannersAndTheMediumRectangleLayOutWhereTheyArePut) {
     MaxAds::HideMediumRect("mrec");
     world.Step(2);
     EXPECT_NE(log.Find("max.mrec.clicked mrec"), nullptr);
+    // Each view coming on screen is an impression in the trace.
+    std::vector<std::string> shown;
+    for (auto& r : world.runtime().GetTrace().OfKind("ad"))
+        if (r.value("event", "") == "shown") shown.push_back(r.value("format", "") + " " + r.value("unit", ""));
+    EXPECT_EQ(shown, (std::vector<std::string>{"banner left", "banner right", "mrec mrec"}));
     EXPECT_EQ(sdk::SandboxViews().size(), 1u);
     EXPECT_FLOAT_EQ(MaxAds::GetBannerLayout("left").width, 0);
 }
