@@ -103,3 +103,18 @@ TEST(BannerFailover, AFailureOfADestroyedBannerHandsNothingOver) {
     rig.world.Advance(1);
     EXPECT_EQ(rig.Count("LevelPlay", "LoadBanner"), 0);
 }
+
+// A hybrid layout handed over from LevelPlay is chosen and laid out on AppLovin itself: going back
+// through the facade would route it to the network that has just failed.
+TEST(BannerFailover, HybridLayoutHandedOverStaysOnTheNetworkThatTakesIt) {
+    AdsRig rig({.banner = Adds::BannerType::SmartBanner, .smartType = Adds::SmartType::Hybrid, .bannerPrefKey = Adds::AdPrefKey::IronSource});
+    rig.StartNetworks();
+    rig.PastFirstBanner();
+    ASSERT_EQ(LevelPlayRequests(rig), 1);
+    rig.sdk.levelPlay.BannerLoadFails();
+    rig.world.Step();
+    EXPECT_EQ(LevelPlayRequests(rig), 1);
+    EXPECT_EQ(MaxRequests(rig), 1);
+    EXPECT_NE(rig.adds->smartType, Adds::SmartType::Hybrid);
+    EXPECT_EQ(rig.Analytics("BannerType_1") + rig.Analytics("BannerType_2"), 1);
+}
