@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "app/CommandLine.h"
+#include "app/HeadlessHost.h"
 #include "app/RunSettings.h"
 #include "app/ScriptPlayer.h"
 #include "engine/core/Behaviour.h"
@@ -165,6 +167,43 @@ TEST(ScriptEvents, SettingsFileAdsAndPopupsBlocks) {
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), file.string() + ": ads.sandbox.LevelPlay.banner.fil: unknown setting");
     }
+}
+
+TEST(ScriptEvents, AHeadlessRunPlaysTheSandboxOfItsSettingsAndTapsItsAds) {
+    World scratch;  // only for its temporary folder
+    const auto dir = scratch.DataDir();
+    {
+        std::ofstream(dir / "settings.json") << R"({"logEcho": false, "ads": {"sandbox": {
+            "AppLovin": {"initSeconds": 2.5, "rewarded": {"fill": 0}, "interstitial": {"watchSeconds": 30}},
+            "LevelPlay": {"rewarded": {"fill": 0}, "interstitial": {"fill": 0}}}}})";
+        std::ofstream(dir / "script.json") << R"({"events": [
+            {"t": 12, "call": "AdsManager.Interstitial_Ad"}, {"t": 13, "call": "AdsManager.Interstitial_Ad"},
+            {"t": 15, "tap": "SandboxAdClose"}]})";
+    }
+    const auto trace = dir / "trace.jsonl";
+    auto cl = CommandLine::Parse({"--headless", "--seconds", "16", "--config", (dir / "settings.json").string(), "--script", (dir / "script.json").string(),
+                                  "--data-dir", (dir / "data").string(), "--trace", trace.string()});
+    ASSERT_EQ(HeadlessHost::Run(cl), 0);
+    double initialised = -1, shown = -1, closed = -1;
+    int rewardedLoaded = 0, rewardedFailed = 0;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        auto r = Json::parse(line);
+        const std::string what = r.value("network", "") + " " + r.value("format", "") + " " + r.value("event", "");
+        if (r.value("kind", "") == "sdk" && r.value("network", "") == "AppLovin" && r.value("call", "") == "initialised") initialised = r.value("time", -1.0);
+        if (r.value("kind", "") != "ad") continue;
+        if (what == "AppLovin interstitial shown" && shown < 0) shown = r.value("time", -1.0);
+        if (what == "AppLovin interstitial closed" && closed < 0) closed = r.value("time", -1.0);
+        rewardedLoaded += what == "AppLovin rewarded loaded" || what == "LevelPlay rewarded loaded";
+        rewardedFailed += what == "AppLovin rewarded load_failed" || what == "LevelPlay rewarded load_failed";
+    }
+    // The adapter asks after 3 s; the settings' network answers 2.5 s later.
+    EXPECT_NEAR(initialised, 5.5, 0.1);
+    EXPECT_EQ(rewardedLoaded, 0);
+    EXPECT_GT(rewardedFailed, 0);
+    // A 30 s interstitial closed by the tap at 15 s.
+    EXPECT_NEAR(shown, 13.0, 0.1);
+    EXPECT_NEAR(closed, 15.0, 0.1);
 }
 
 }  // namespace
