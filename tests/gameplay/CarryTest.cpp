@@ -141,7 +141,7 @@ struct PuzzleTest : CarryTest {
             d.KeyID = k;
             d.TaskID = 200 + k;
             auto& pos = h.world.Create("Pose" + std::to_string(k));
-            pos.GetTransform().SetPosition(HeistWorld::OnRing(180.0f + 30.0f * static_cast<float>(k - 1), 2.0f) + Vector3{0, 1, 0});
+            pos.GetTransform().SetPosition(HeistWorld::OnRing(180.0f + 30.0f * static_cast<float>(k - 1), 2.0f));
             d.Pos = &pos.GetTransform();
             point.push_back(&d);
         }
