@@ -47,6 +47,9 @@ void RegisterFrontendTypes() {
         .Field("ClickForContinue", &VexLoading::ClickForContinue)
         .Field("LoadingTxt", &VexLoading::LoadingTxt)
         .Field("ClickForContinueTxt", &VexLoading::ClickForContinueTxt)
+        .Field("IsCalled", &VexLoading::IsCalled)
+        .Field("autoClick", &VexLoading::autoClick)
+        .Field("TempDelay", &VexLoading::TempDelay)
         .Operation("SplashLoad", &VexLoading::SplashLoad)
         .Operation("DefaultLoadScene", &VexLoading::DefaultLoadScene)
         .Operation("TurnOfClicktoContinue", &VexLoading::TurnOfClicktoContinue);

@@ -19,12 +19,15 @@ using nlohmann::json;
 struct VexLoadingTest : ::testing::Test {
     FlowContent content;
     std::unique_ptr<World> world;
+    // More fields of the loading screen's component, written into the boot scene.
+    json moreFields = json::object();
 
     void SetUp() override {
         RegisterAllTypes();
-        content.Scene("Boot", json::array({{{"id", "vex"}, {"name", "VexLoading"},
-                                            {"components", {{{"type", "VexLoading"}, {"IsPersistent", true}, {"Delay", 2.0}, {"Loading", "screen"},
-                                                             {"ClickForContinue", "tap"}, {"LoadingTxt", "ltxt"}, {"ClickForContinueTxt", "ctxt"}}}}},
+        json vex = {{"type", "VexLoading"}, {"IsPersistent", true}, {"Delay", 2.0}, {"Loading", "screen"},
+                    {"ClickForContinue", "tap"}, {"LoadingTxt", "ltxt"}, {"ClickForContinueTxt", "ctxt"}};
+        vex.update(moreFields);
+        content.Scene("Boot", json::array({{{"id", "vex"}, {"name", "VexLoading"}, {"components", {vex}}},
                                            {{"id", "screen"}, {"name", "Screen"}, {"parent", "vex"}, {"active", false}, {"components", {{{"type", "CanvasGroup"}}}}},
                                            {{"id", "tap"}, {"name", "TapToContinue"}, {"parent", "screen"}, {"active", false}},
                                            {{"id", "ltxt"}, {"name", "LoadingText"}, {"parent", "screen"}, {"active", false}},
@@ -132,6 +135,28 @@ TEST_F(VexLoadingTest, TapBeforeTheContinueStepAndASecondLoadAreIgnored) {
     Vex().TurnOfClicktoContinue();
     world->Step(2);
     EXPECT_EQ(Loads("Level0"), 1);
+}
+
+// A loading screen saved with the state of an earlier load: the splash load starts afresh.
+struct VexLoadingSavedStateTest : VexLoadingTest {
+    void SetUp() override {
+        moreFields = {{"IsCalled", true}, {"autoClick", true}, {"TempDelay", 9.0}};
+        VexLoadingTest::SetUp();
+    }
+};
+
+TEST_F(VexLoadingSavedStateTest, SplashLoadStartsAfresh) {
+    EXPECT_TRUE(Vex().IsCalled);
+    EXPECT_FLOAT_EQ(Vex().TempDelay, 9.0f);
+    Vex().SplashLoad("Level0");
+    EXPECT_FALSE(Vex().IsCalled);
+    EXPECT_FALSE(Vex().autoClick);
+    EXPECT_NEAR(UntilContinue(), 5.0, 0.1);
+    world->Advance(6);  // no auto-continue
+    EXPECT_EQ(Active(), "Boot");
+    Vex().TurnOfClicktoContinue();
+    world->Step(2);
+    EXPECT_EQ(Active(), "Level0");
 }
 
 TEST_F(VexLoadingTest, LaterCopyRemovesItselfAndDefaultLoadHidesTheScreen) {

@@ -243,6 +243,32 @@ TEST_F(TaskManagerTest, PanelSlidesOpenAndClosedWithTheButtonLocked) {
     EXPECT_EQ(world.Find("TaskPanel")->GetComponent<CanvasGroup>()->alpha, 1.0f);
 }
 
+// A manager saved with its state (open panel, a list already set) loads with it and goes on.
+TEST_F(TaskManagerTest, AuthoredStateLoadsAndCarriesOn) {
+    json doc = Hud(json::array({Task({1}, 1)}));
+    for (auto& o : doc["objects"])
+        if (o["id"] == "manager") {
+            json& c = o["components"][0];
+            c["IsOpened"] = true;
+            c["taskController"] = "list";
+            c["TempTaskPanels"] = json::array();
+            c["TaskCompleteCounter"] = 0;
+        }
+    Load(doc);
+    EXPECT_EQ(Manager().taskController.Get(), &List());
+    Manager().receiveMsgfromTask(1);
+    EXPECT_TRUE(List().Tasks[0].IsDone);
+    EXPECT_EQ(Manager().TaskCompleteCounter, 1);
+    world.Advance(3.1);
+    EXPECT_EQ(Count("ListEnded"), 1);
+    // Authored open: the first press closes it.
+    Transform& panel = world.Find("TaskPanel")->GetTransform();
+    Manager().OpenPanel();
+    world.Advance(0.55);
+    EXPECT_NEAR(panel.Position().x, -220.0f, 1e-3);
+    EXPECT_FALSE(Manager().IsOpened);
+}
+
 TEST_F(TaskManagerTest, FirstLiveManagerStays) {
     Load(Hud(json::array()));
     TaskManager* first = TaskManager::Instance();
