@@ -1,7 +1,9 @@
 #include "app/ContentValidator.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "engine/core/Runtime.h"
 #include "engine/io/QuoteInput.h"
@@ -39,6 +41,86 @@ void CheckInvariants(const std::string& file, const std::vector<engine::GameObje
                 if (!m->activityData[i].activity)
                     problems.push_back(file + ": object " + engine::QuoteInput(go->Name()) + ": activityData[" + std::to_string(i) +
                                        "] has no activity");
+    }
+}
+
+// What the heist data of one scene file relies on: a locked door has its key, every puzzle piece
+// has a drop point with its key (and back), and every task can be finished by the progress the
+// scene's interactables and event calls can send. Read from the file itself, since the calls name
+// their targets by id.
+void CheckHeistData(const std::string& file, const nlohmann::json& doc, std::vector<std::string>& problems) {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return;
+    constexpr long long kUnbounded = 1LL << 40;
+    std::vector<nlohmann::json> calls;
+    auto collect = [&](auto&& self, const nlohmann::json& j) -> void {
+        if (j.is_array()) {
+            for (auto& e : j) self(self, e);
+        } else if (j.is_object()) {
+            if (j.contains("target") && j.contains("operation")) calls.push_back(j);
+            for (auto& [key, value] : j.items()) self(self, value);
+        }
+    };
+    collect(collect, doc["objects"]);
+    auto nameOf = [](const nlohmann::json& o) {
+        return engine::QuoteInput(o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : o.value("id", nlohmann::json()).dump());
+    };
+    std::map<int, long long> capacity;  // progress id -> how many messages it can get
+    std::map<int, std::vector<std::string>> pieces, points;
+    bool manager = false;
+    for (auto& c : calls)
+        if (c.value("operation", "") == "receiveMsgfromTask" && c.contains("arg") && c["arg"].is_number_integer())
+            capacity[c["arg"].get<int>()] = kUnbounded;  // an event may fire any number of times
+    for (auto& o : doc["objects"]) {
+        if (!o.is_object() || !o.contains("components") || !o["components"].is_array()) continue;
+        for (auto& comp : o["components"]) {
+            if (!comp.is_object()) continue;
+            const std::string type = comp.value("type", "");
+            const int id = comp.contains("TaskID") && comp["TaskID"].is_number_integer() ? comp["TaskID"].get<int>() : 0;
+            const bool reusable = comp.value("Reusable", false);
+            long long sends = 0;
+            if (type == "Pickables") sends = reusable ? kUnbounded : 1;
+            else if (type == "Figures") sends = reusable ? kUnbounded : 2;  // on pick-up and on placement
+            else if (type == "DropFigures" || type == "Door" || type == "Drawer" || type == "Clock" || type == "Painting" ||
+                     type == "WaterDispencer" || type == "BasketBall" || type == "CatBed" || type == "Remote")
+                sends = 1;
+            if (sends > 0) capacity[id] = std::min(kUnbounded, capacity[id] + sends);
+            if (type == "Figures") pieces[comp.value("KeyID", 0)].push_back(nameOf(o));
+            if (type == "DropFigures") points[comp.value("KeyID", 0)].push_back(nameOf(o));
+            if (type == "FirgureManager") manager = true;
+            if (type == "Door" && !comp.value("IsKeyFound", false)) {
+                const bool keyed = std::any_of(calls.begin(), calls.end(), [&](const nlohmann::json& c) {
+                    return c["target"] == o.value("id", nlohmann::json()) && c.value("component", "") == "Door" && c.value("operation", "") == "KeyFound";
+                });
+                if (!keyed) problems.push_back(file + ": object " + nameOf(o) + ": the door is locked and nothing calls its KeyFound, so it can never open");
+            }
+        }
+    }
+    for (auto& [key, names] : pieces)
+        if (!points.count(key))
+            for (auto& n : names) problems.push_back(file + ": object " + n + ": no DropFigures has KeyID " + std::to_string(key) + ", so the piece can never be placed");
+    for (auto& [key, names] : points)
+        if (!pieces.count(key))
+            for (auto& n : names) problems.push_back(file + ": object " + n + ": no Figures has KeyID " + std::to_string(key) + ", so the drop point can never be used");
+    if (!pieces.empty() && !manager) problems.push_back(file + ": the scene has puzzle pieces but no FirgureManager to hold the piece in hand");
+    for (auto& o : doc["objects"]) {
+        if (!o.is_object() || !o.contains("components") || !o["components"].is_array()) continue;
+        for (auto& comp : o["components"]) {
+            if (!comp.is_object() || comp.value("type", "") != "TaskController" || !comp.contains("Tasks") || !comp["Tasks"].is_array()) continue;
+            for (std::size_t i = 0; i < comp["Tasks"].size(); ++i) {
+                auto& t = comp["Tasks"][i];
+                if (!t.is_object()) continue;
+                const long long need = static_cast<long long>(t.value("TotalCount", 0)) - t.value("CurrentCount", 0);
+                std::set<int> ids;
+                if (t.contains("TaskID") && t["TaskID"].is_array())
+                    for (auto& v : t["TaskID"])
+                        if (v.is_number_integer()) ids.insert(v.get<int>());
+                long long can = 0;
+                for (int id : ids) can = std::min(kUnbounded, can + (capacity.count(id) ? capacity[id] : 0));
+                if (need > 0 && can < need)
+                    problems.push_back(file + ": object " + nameOf(o) + ": Tasks[" + std::to_string(i) + "] needs " + std::to_string(need) +
+                                       " steps but the scene can send only " + std::to_string(can) + " for its ids");
+            }
+        }
     }
 }
 
@@ -108,6 +190,7 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
                                                       [&sm](const std::string& n) { return &sm.LoadPrefabOrThrow(n); });
             CheckInvariants(p.string(), objects, problems);
             ScreenChecks::CheckFile(p.string(), doc, objects, problems);
+            CheckHeistData(p.string(), doc, problems);
             if (AnyHas<EnvironmentLoader>(objects)) loaders.push_back(p.string());
             if (p.filename().string() == rigScene + ".scene.json") rigHasController = AnyHas<Controller>(objects);
         } catch (const engine::SceneError& e) {

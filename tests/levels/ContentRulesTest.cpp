@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/ContentValidator.h"
+#include "app/Types.h"
+
+namespace {
+
+const std::filesystem::path kBroken = std::filesystem::path(TALLOWBY_TEST_DATA_DIR) / "levels" / "validate";
+
+bool Mentions(const std::vector<std::string>& problems, const std::string& words) {
+    return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(words) != std::string::npos; });
+}
+
+// The heist rules `validate` adds, each shown by a small broken house next to the sound form of
+// the same thing (which must stay unreported).
+TEST(LevelContentRules, ReportsLockedDoorsWithoutKeysUnmatchedPiecesAndTasksThatCannotFinish) {
+    RegisterAllTypes();
+    const auto problems = ContentValidator::Validate(kBroken);
+    struct Case {
+        const char* words;
+        bool reported;
+    } cases[] = {
+        // A door nothing unlocks; one unlocked by its key's pick-up; one that starts unlocked; a
+        // key whose call is not KeyFound unlocks nothing.
+        {"Doors.scene.json: object 'Cellar Door': the door is locked and nothing calls its KeyFound, so it can never open", true},
+        {"object 'Study Door'", false},
+        {"object 'Open Door'", false},
+        // Pieces and drop points pair by KeyID, and pieces need the manager that holds them.
+        {"Pieces.scene.json: object 'Piece B': no DropFigures has KeyID 2, so the piece can never be placed", true},
+        {"Pieces.scene.json: object 'Point C': no Figures has KeyID 3, so the drop point can never be used", true},
+        {"Pieces.scene.json: the scene has puzzle pieces but no FirgureManager to hold the piece in hand", true},
+        {"object 'Piece A'", false},
+        {"object 'Point A'", false},
+        {"Tasks.scene.json: the scene has puzzle pieces", false},
+        // Two single-use pieces of cutlery cannot make three steps; one drawer cannot make two.
+        {"Tasks.scene.json: object 'Task List': Tasks[0] needs 3 steps but the scene can send only 2 for its ids", true},
+        {"Tasks.scene.json: object 'Task List': Tasks[4] needs 2 steps but the scene can send only 1 for its ids", true},
+        // A reusable item, two fixtures listed by one task, an event's call, a piece (pick-up and
+        // placement) and a task already part done are all enough.
+        {"Tasks[1]", false},
+        {"Tasks[2]", false},
+        {"Tasks[3]", false},
+        {"Tasks[5]", false},
+        {"Tasks[6]", false},
+    };
+    for (auto& c : cases) EXPECT_EQ(Mentions(problems, c.words), c.reported) << c.words;
+}
+
+}  // namespace
