@@ -15,6 +15,14 @@ void Load(const std::string& scene) {
     else
         engine::Debug::LogWarning("No loading manager for " + scene);
 }
+
+// A level choice while a scene loads is ignored whole: the stored level must stay the one loading.
+bool Loading(const char* what) {
+    auto* loader = Loading_Manager::Instance();
+    if (!loader || !loader->IsLoading()) return false;
+    engine::Debug::LogWarning(std::string(what) + " ignored: a scene is already loading");
+    return true;
+}
 }  // namespace
 
 void LevelSelection::Awake() {
@@ -30,6 +38,7 @@ void LevelSelection::UnlockedLevel() {
 }
 
 void LevelSelection::SelectLevel(int index) {
+    if (Loading("SelectLevel")) return;
     engine::PlayerPrefs::SetInt(PrefKeys::Activity, index);
     const int stored = engine::PlayerPrefs::GetInt(PrefKeys::Activity);
     auto* table = SceneDataHandler::Instance();
@@ -42,6 +51,7 @@ void LevelSelection::SelectLevel(int index) {
 }
 
 void LevelSelection::Next() {
+    if (Loading("Next")) return;
     engine::PlayerPrefs::SetInt(PrefKeys::Activity, currentActivityIndex);
     Load(kGameplayScene);
 }

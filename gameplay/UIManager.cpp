@@ -128,6 +128,11 @@ void UIManager::LoadLevel(int index) {
 void UIManager::Restart() { LoadLevel(engine::PlayerPrefs::GetInt(PrefKeys::Activity)); }
 
 void UIManager::Next() {
+    // A second tap while a scene loads must not move the stored level past the one loading.
+    if (auto* loader = Loading_Manager::Instance(); loader && loader->IsLoading()) {
+        engine::Debug::LogWarning("Next ignored: a scene is already loading");
+        return;
+    }
     const int next = engine::PlayerPrefs::GetInt(PrefKeys::Activity) + 1;
     auto* table = SceneDataHandler::Instance();
     if (!table || next >= static_cast<int>(table->scenesData.size())) {

@@ -239,6 +239,41 @@ TEST_F(SceneFlowTest, NextPlaysTheFollowingLevelAndRestartTheSameOne) {
     EXPECT_EQ(PlayerPrefs::GetInt("Activity"), 2);
 }
 
+// A second tap while the first choice loads changes neither the stored level nor the scene.
+TEST_F(SceneFlowTest, ASecondLevelChoiceWhileLoadingKeepsTheFirst) {
+    struct Case {
+        const char* name;
+        const char* start;
+        void (*twice)(SceneFlowTest&);
+    };
+    for (Case c : {Case{"Next twice", "Level0", [](SceneFlowTest&) {
+                            UIManager::Instance()->Next();
+                            UIManager::Instance()->Next();
+                        }},
+                   Case{"two level buttons", "House", [](SceneFlowTest& t) {
+                            t.The<LevelSelection>("Selection").SelectLevel(1);
+                            t.The<LevelSelection>("Selection").SelectLevel(2);
+                        }},
+                   Case{"selection next, then a level button", "House", [](SceneFlowTest& t) {
+                            auto& selection = t.The<LevelSelection>("Selection");
+                            selection.currentActivityIndex = 1;
+                            selection.SelectLevel(1);
+                            selection.currentActivityIndex = 2;
+                            selection.Next();
+                        }}}) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::SetInt("Activity", 0);
+        Start(c.start);
+        c.twice(*this);
+        ASSERT_TRUE(ReachScene("Level1"));
+        world->Advance(1);
+        EXPECT_EQ(Active(), "Level1");
+        EXPECT_EQ(PlayerPrefs::GetInt("Activity"), 1);
+        world->Restart();
+        InstallPlatform(world->runtime(), {world->DataDir(), true});
+    }
+}
+
 TEST_F(SceneFlowTest, MainMenuFromAPausedLevelResumesTime) {
     Start("Level0");
     UIManager::Instance()->Pause();
