@@ -28,6 +28,9 @@ TEST(ScreenChecks, ValidateReportsWhatTheScreensRelyOn) {
                                                  {"Tasks", {{{"TaskID", {1}}, {"TotalCount", 1}}, {{"TaskID", json::array()}, {"TotalCount", 0}}}}}}}},
                                {{"id", "sender"}, {"name", "Sender"},
                                 {"components", {{{"type", "Button"}, {"onClick", {{{"target", "tasks"}, {"component", "TaskManager"}, {"operation", "receiveMsgfromTask"}, {"arg", 9}}}}}}}},
+                               // Task 0 can be finished: something sends its id.
+                               {{"id", "sender1"}, {"name", "Sender1"},
+                                {"components", {{{"type", "Button"}, {"onClick", {{{"target", "tasks"}, {"component", "TaskManager"}, {"operation", "receiveMsgfromTask"}, {"arg", 1}}}}}}}},
                                {{"id", "tasks"}, {"name", "Tasks"}, {"components", {{{"type", "TaskManager"}}}}},
                                {{"id", "loader"}, {"name", "Loader"}, {"components", {{{"type", "Loading_Manager"}}}}}}));
     content.Resource("Tallowby", {{"objects", {{{"id", "t"}, {"name", "Tallowby"}, {"components", {{{"type", "SceneDataHandler"}, {"scenesData", {{{"SceneName", "Level0"}}, {{"SceneName", "Level9"}}}}}}}}}}});
