@@ -326,6 +326,23 @@ def mission_objects(h, spawn, tasks_list, spawn_yaw=0.0, extra_init=None):
         {"type": "Text", "text": "", "fontSize": 40, "alignment": 4, "color": [1, 1, 1, 1], "raycastTarget": False}]})
     h.add({"id": "detection", "name": "PlayerDetection", "components": [
         {"type": "Player_Detection", "Distance": 5, "DetectLayer": 1 << 30, "UiRef": {"CrossTxt": "crossCaption"}}]})
+    # The tool-skin shop, hand selection and audio, each as its prefab when the content has it.
+    prefabs = os.path.join(CONTENT, "prefabs")
+    if os.path.exists(os.path.join(prefabs, "Shop.prefab.json")):
+        h.add({"id": "shop", "name": "Shop", "prefab": "Shop"})
+        h.add({"id": "shopButton", "name": "ShopButton", "parent": "controls", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5],
+             "anchoredPosition": [395, -80], "sizeDelta": [150, 100]},
+            {"type": "Image", "color": [0.55, 0.62, 0.72, 1]},
+            {"type": "Button", "onClick": [call("ui", "UIManager", "ShowCustomization")]}]})
+        h.add({"id": "shopButtonLabel", "name": "ShopButtonLabel", "parent": "shopButton", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
+             "sizeDelta": [0, 0]},
+            {"type": "Text", "text": "Shop", "fontSize": 34, "alignment": 4, "color": [0.1, 0.08, 0.06, 1], "raycastTarget": False}]})
+    if os.path.exists(os.path.join(prefabs, "HandSelection.prefab.json")):
+        h.add({"id": "hands", "name": "HandSelection", "prefab": "HandSelection"})
+    if os.path.exists(os.path.join(prefabs, "Audio.prefab.json")):
+        h.add({"id": "audio", "name": "Audio", "prefab": "Audio"})
 
 
 def level0():
