@@ -13,6 +13,7 @@
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "frontend/FrontendTypes.h"
+#include "frontend/ProgressTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "player/PlayerTypes.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
     RegisterPersistenceTypes();
     RegisterGameplayTypes();
     RegisterFrontendTypes();
+    RegisterProgressTypes();
     RegisterPlayerTypes();
     RegisterAdsTypes();
     RegisterAdNetworkTypes();

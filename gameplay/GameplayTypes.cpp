@@ -60,6 +60,7 @@ void RegisterGameplayTypes() {
         .Operation("Info_Panel_Status", &SceneHandler::Info_Panel_Status)
         .Operation("Tools_Hand", &SceneHandler::Tools_Hand)
         .Operation("Detection_Status_off", &SceneHandler::Detection_Status_off)
+        .Operation("VolumeControl", &SceneHandler::VolumeControl)
         .Operation("ActivateAutoDeactivatePickUpScript", &SceneHandler::ActivateAutoDeactivatePickUpScript)
         .Operation("Extra_Task_Detail", &SceneHandler::Extra_Task_Detail);
     reg.Register<SwitchPlayers>("SwitchPlayers").Field("playerData", &SwitchPlayers::playerData).Operation("SwitchPlayer", &SwitchPlayers::SwitchPlayer);

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "frontend/AdCalls.h"
+#include "frontend/MusicManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Player_Detection.h"
 #include "gameplay/SwitchPlayers.h"
@@ -98,4 +99,8 @@ void SceneHandler::ActivateAutoDeactivatePickUpScript() {
 
 void SceneHandler::Extra_Task_Detail(std::string text) {
     if (auto* ui = UIManager::Instance(); ui && ui->extraDescriptionText) ui->extraDescriptionText->SetText(text);
+}
+
+void SceneHandler::VolumeControl(float val) {
+    if (auto* music = MusicManager::instance()) music->MusicVolume(val);
 }

@@ -34,6 +34,8 @@ public:
     // Fires every click handler of the HUD's catch button, as a press would.
     void ActivateAutoDeactivatePickUpScript();
     void Extra_Task_Detail(std::string text);
+    // Sets the music volume (0..1) of the live music manager; nothing without one.
+    void VolumeControl(float val);
 
 private:
     static engine::RunStatic<engine::Ref<SceneHandler>> s_instance;

@@ -13,6 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "frontend/AdCalls.h"
+#include "frontend/ChangeMaps.h"
+#include "frontend/CustomizationManager.h"
 #include "frontend/Loading_Manager.h"
 #include "gameplay/Activity.h"
 #include "gameplay/ActivityManager.h"
@@ -20,6 +22,7 @@
 #include "gameplay/ShowHint.h"
 #include "persistence/DataManager.h"
 #include "persistence/PrefKeys.h"
+#include "player/SwitchHand.h"
 
 engine::RunStatic<engine::Ref<UIManager>> UIManager::s_instance;
 
@@ -36,6 +39,8 @@ engine::GameObject* ObjectOf(const engine::Ref<T>& ref) {
 }  // namespace
 
 void UIManager::Awake() { s_instance = engine::Ref<UIManager>(this); }
+
+void UIManager::OnDestroy() { CustomizationManager::custmizationDelegateInstance().Remove(this, &UIManager::ShowCustomization); }
 
 void UIManager::Start() { Analytics(LevelName("Started")); }
 
@@ -68,6 +73,8 @@ engine::Sequence UIManager::CompleteRoutine(float t) {
     UnlockedLevel();
     Analytics(LevelName("Completed"));
     AdCalls::Interstitial_Ad();
+    // Each completed level (not a skipped one) fills one step of the hand being earned.
+    if (auto* hands = SwitchHand::instance()) hands->Show_Hand_Progress();
 }
 
 void UIManager::ActivityFailed() {
@@ -280,6 +287,20 @@ void UIManager::Info_Panel_Tween() {
 }
 
 void UIManager::ShowCustomization() {
-    // The tool-skin shop is not part of this build yet: with no shop to show, the HUD stays.
-    engine::Debug::LogWarning("ShowCustomization: no tool-skin shop in this scene");
+    auto* shop = CustomizationManager::instance();
+    if (!shop) {
+        engine::Debug::LogWarning("ShowCustomization: no tool-skin shop in this scene");
+        return;
+    }
+    SetShown(main_Canvas.Get(), UI_Status);
+    SetShown(shop->mainObj.Get(), !UI_Status);
+    UI_Status = !UI_Status;
+    auto& close = CustomizationManager::custmizationDelegateInstance();
+    if (UI_Status) {
+        close.Add(this, &UIManager::ShowCustomization);
+    } else {
+        close.Remove(this, &UIManager::ShowCustomization);
+        // A skin previewed but not bought does not stay on the tool.
+        if (auto* maps = shop->changeMaps.Get()) maps->LastSavedData();
+    }
 }

@@ -55,6 +55,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Leaves the shop's close action, which outlives the scene.
+    void OnDestroy() override;
 
     // Result flow.
     void ActivityCompleted(float t);

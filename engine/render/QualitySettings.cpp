@@ -1,6 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Debug.h"
@@ -10,6 +11,7 @@ namespace engine {
 
 namespace {
 RunStatic<int> s_level{QualitySettings::kDefaultLevel};
+RunStatic<std::optional<QualitySettings::RenderPipelineAsset>> s_pipeline;
 constexpr QualitySettings::Level kLevels[QualitySettings::kLevelCount] = {
     {"Low", 0.5f, 0},
     {"Medium", 1.0f, 0},
@@ -28,5 +30,24 @@ void QualitySettings::SetQualityLevel(int level) {
 int QualitySettings::GetQualityLevel() { return s_level.Get(); }
 
 QualitySettings::Level QualitySettings::Describe(int level) { return kLevels[std::clamp(level, 0, kLevelCount - 1)]; }
+
+void QualitySettings::SetRenderPipeline(std::optional<RenderPipelineAsset> asset) {
+    if (asset) {
+        asset->renderScale = std::isfinite(asset->renderScale) ? std::clamp(asset->renderScale, 0.1f, 2.0f) : 1.0f;
+        asset->msaaSamples = std::clamp(asset->msaaSamples, 0, 16);
+    }
+    s_pipeline = asset;
+}
+
+std::optional<QualitySettings::RenderPipelineAsset> QualitySettings::renderPipeline() { return s_pipeline.Get(); }
+
+QualitySettings::Level QualitySettings::Current() {
+    Level level = Describe(GetQualityLevel());
+    if (const auto& asset = s_pipeline.Get()) {
+        level.renderScale = asset->renderScale;
+        level.msaaSamples = asset->msaaSamples;
+    }
+    return level;
+}
 
 }  // namespace engine

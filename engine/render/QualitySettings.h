@@ -2,6 +2,8 @@
 // level lives for one run; the renderer reads it every frame, so a change shows in the next frame.
 #pragma once
 
+#include <optional>
+
 namespace engine {
 
 class QualitySettings {
@@ -21,6 +23,18 @@ public:
     // 0 "Low": half resolution, scaled up; 1 "Medium": full resolution; 2 "High": full resolution
     // with 4× multisampling.
     static Level Describe(int level);
+
+    // Render settings a settings screen authors per level; while one is active it replaces the
+    // level's own resolution scale and multisampling.
+    struct RenderPipelineAsset {
+        float renderScale = 1.0f;
+        int msaaSamples = 0;
+    };
+    // Scales are clamped to 0.1..2 and samples to 0..16.
+    static void SetRenderPipeline(std::optional<RenderPipelineAsset> asset);
+    static std::optional<RenderPipelineAsset> renderPipeline();
+    // What the renderer draws with: the current level, with the active pipeline asset over it.
+    static Level Current();
 };
 
 }  // namespace engine

@@ -268,7 +268,7 @@ void Renderer::SetViewportSize(int width, int height) {
 void Renderer::OnRender() {
     Impl& m = *impl_;
     const int level = QualitySettings::GetQualityLevel();
-    const auto desc = QualitySettings::Describe(level);
+    const auto desc = QualitySettings::Current();
     try {
         m.EnsureTargets(desc);
     } catch (const std::exception& e) {

@@ -1,0 +1,7 @@
+#include "frontend/UIClick.h"
+
+#include "frontend/MusicManager.h"
+
+void UIClick::Play() {
+    if (auto* music = MusicManager::instance()) music->BtnClickSound();
+}
