@@ -75,6 +75,23 @@ def carpet(x, y):
 
 
 TEXTURES = {"LevelWood": wood_planks, "LevelWallpaper": wallpaper, "LevelCarpet": carpet}
+
+# The mop's animation: still, or scrubbing to and fro while "Playing" (the use key held).
+ANIMATIONS = {
+    "Anim/Mop.controller.json": {
+        "parameters": [{"name": "Playing", "type": "bool", "default": False}],
+        "defaultState": "still",
+        "states": [{"name": "still", "clip": "Anim/Mop_Still"}, {"name": "scrub", "clip": "Anim/Mop_Scrub"}],
+        "transitions": [
+            {"from": "still", "to": "scrub", "conditions": [{"parameter": "Playing", "mode": "equals", "value": True}], "duration": 0.1},
+            {"from": "scrub", "to": "still", "conditions": [{"parameter": "Playing", "mode": "equals", "value": False}], "duration": 0.1}]},
+    "Anim/Mop_Still.anim.json": {"length": 1.0, "curves": [
+        {"path": "", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 1.0, "value": [0, 0, 0]}]}]},
+    "Anim/Mop_Scrub.anim.json": {"length": 0.6, "curves": [
+        {"path": "", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.3, "value": [0.25, 0, 0]},
+                                                      {"time": 0.6, "value": [0, 0, 0]}]}]},
+}
+USE_KEY = 105  # the "use" key (I), also pressed by the rig's on-screen use button
 MATERIALS = {
     "LevelWoodFloor": {"color": [1, 1, 1, 1], "tiling": [6, 6], "textures": {"_MainTex": "Textures/LevelWood"}},
     "LevelWallpaper": {"color": [1, 1, 1, 1], "tiling": [4, 1], "textures": {"_MainTex": "Textures/LevelWallpaper"}},
@@ -301,6 +318,12 @@ class Route:
 
 
 # ---------------------------------------------------------------- the levels
+def committed_prefab(name):
+    import subprocess
+    path = "content/prefabs/%s.prefab.json" % name
+    return subprocess.run(["git", "-C", ROOT, "cat-file", "-e", "HEAD:" + path], capture_output=True).returncode == 0
+
+
 def mission_objects(h, spawn, tasks_list, spawn_yaw=0.0, extra_init=None):
     n = h.index
     h.add({"id": "environment", "name": "Environment", "components": [{"type": "EnvironmentLoader", "env": "house"}]})
@@ -319,6 +342,12 @@ def mission_objects(h, spawn, tasks_list, spawn_yaw=0.0, extra_init=None):
     h.add({"id": "taskList", "name": "TaskList", "parent": "mission", "components": [
         {"type": "TaskController", "Tasks": tasks_list,
          "OnEndTask": [call("mission", "Activity", "ActivityCompleted", 2.0)]}]})
+    # The house's name in the corner; it joins the HUD's control group, so it fades with the controls.
+    h.add({"id": "houseTitle", "name": "HouseTitle", "parent": "hudCanvas", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [30, 30],
+         "sizeDelta": [600, 60]},
+        {"type": "Text", "text": h.title, "fontSize": 36, "alignment": 3, "color": [1, 1, 1, 0.7], "raycastTarget": False},
+        {"type": "UISender"}]})
     # Crosshair detection; it looks through the player's camera and carries items in front of it.
     h.add({"id": "crossCaption", "name": "CrosshairCaption", "parent": "hudCanvas", "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
@@ -326,9 +355,8 @@ def mission_objects(h, spawn, tasks_list, spawn_yaw=0.0, extra_init=None):
         {"type": "Text", "text": "", "fontSize": 40, "alignment": 4, "color": [1, 1, 1, 1], "raycastTarget": False}]})
     h.add({"id": "detection", "name": "PlayerDetection", "components": [
         {"type": "Player_Detection", "Distance": 5, "DetectLayer": 1 << 30, "UiRef": {"CrossTxt": "crossCaption"}}]})
-    # The tool-skin shop, hand selection and audio, each as its prefab when the content has it.
-    prefabs = os.path.join(CONTENT, "prefabs")
-    if os.path.exists(os.path.join(prefabs, "Shop.prefab.json")):
+    # The tool-skin shop, hand selection and audio, each as its prefab once it is committed.
+    if committed_prefab("Shop"):
         h.add({"id": "shop", "name": "Shop", "prefab": "Shop"})
         h.add({"id": "shopButton", "name": "ShopButton", "parent": "controls", "components": [
             {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5],
@@ -339,9 +367,9 @@ def mission_objects(h, spawn, tasks_list, spawn_yaw=0.0, extra_init=None):
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
              "sizeDelta": [0, 0]},
             {"type": "Text", "text": "Shop", "fontSize": 34, "alignment": 4, "color": [0.1, 0.08, 0.06, 1], "raycastTarget": False}]})
-    if os.path.exists(os.path.join(prefabs, "HandSelection.prefab.json")):
+    if committed_prefab("HandSelection"):
         h.add({"id": "hands", "name": "HandSelection", "prefab": "HandSelection"})
-    if os.path.exists(os.path.join(prefabs, "Audio.prefab.json")):
+    if committed_prefab("Audio"):
         h.add({"id": "audio", "name": "Audio", "prefab": "Audio"})
 
 
@@ -460,6 +488,15 @@ def level2():
     h.box("desk", "Desk", [-5.3, 0.72, -3.5], [1.0, 1.44, 1.6], DARK_WOOD)
     h.loot("laptop", "Laptop", -5.25, -3.5, None, size=(0.4, 0.06, 0.3), color=[0.3, 0.3, 0.33, 1], reusable=True)
     h.snap_volume("bag", "Loot Bag", -1.5, -4.5, 6)
+    # A mop for the spill by the dispenser: it scrubs while the use key is held.
+    h.add({"id": "mop", "name": "Mop", "parent": "house", "transform": {"position": [-4.4, 0, 0.2]},
+           "components": [{"type": "StartCleaning", "UseKey": USE_KEY}]})
+    h.add({"id": "mopHead", "name": "MopHead", "parent": "mop", "components": [{"type": "Animator", "controller": "Anim/Mop"}]})
+    h.add({"id": "mopHeadMesh", "name": "MopHeadMesh", "parent": "mopHead", "transform": {"position": [0, 0.05, 0], "scale": [0.4, 0.1, 0.25]},
+           "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.8, 0.8, 0.75, 1]}]})
+    h.add({"id": "mopStick", "name": "MopStick", "parent": "mopHead", "transform": {"position": [0, 0.7, 0], "scale": [0.04, 1.3, 0.04]},
+           "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": WOOD}]})
+    h.rug("Spill", -4.4, 0.6, 0.9, 0.9)
     mission_objects(h, (0, -2), [task([1], "Run the water dispenser"), task([2], "Switch on the TV"),
                                  task([5], "Let the TV get loud"), task([3], "Check the cat bed"),
                                  task([4], "Move the basketball"), task([6], "Bag the laptop")])
@@ -472,6 +509,9 @@ def level2():
     r.act("remote")
     r.walk_to(-3.6, 1.0)
     r.act("water")
+    r.t = Route._q(r.t)
+    r._ev({"key": USE_KEY, "for": 1.0})  # mop up the spill
+    r.t += 1.2
     r.walk_to(-3.4, -3.5)
     r.act("laptop")
     r.turn_to_yaw(90)
@@ -797,6 +837,8 @@ def main():
         outputs[os.path.join(CONTENT, "resources", "Textures", name + ".png")] = png(64, 64, fn)
     for name, mat in MATERIALS.items():
         outputs[os.path.join(CONTENT, "resources", "Materials", name + ".mat.json")] = (json.dumps(mat) + "\n").encode()
+    for name, anim in ANIMATIONS.items():
+        outputs[os.path.join(CONTENT, "resources", name)] = (json.dumps(anim, indent=1) + "\n").encode()
     stale = write(outputs, check)
     # The walkthroughs are written only when they can be played (and timed) with the program.
     if binary and not check:

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
 
 #include "app/ContentValidator.h"
 #include "app/Types.h"
@@ -46,6 +50,29 @@ TEST(LevelContentRules, ReportsLockedDoorsWithoutKeysUnmatchedPiecesAndTasksThat
         {"Tasks[6]", false},
     };
     for (auto& c : cases) EXPECT_EQ(Mentions(problems, c.words), c.reported) << c.words;
+}
+
+}  // namespace
+
+namespace {
+
+// Every kind of interactable and level trigger is played somewhere in the campaign.
+TEST(LevelContentRules, TheCampaignUsesEveryInteractableAndTriggerKind) {
+    std::set<std::string> used;
+    for (int i = 0; i < 5; ++i) {
+        const auto file = std::filesystem::path(TALLOWBY_CONTENT_DIR) / "scenes" / ("Level" + std::to_string(i) + ".scene.json");
+        std::ifstream in(file);
+        ASSERT_TRUE(in) << file;
+        const auto doc = nlohmann::json::parse(in);
+        for (auto& o : doc["objects"])
+            if (o.contains("components"))
+                for (auto& c : o["components"]) used.insert(c["type"].get<std::string>());
+    }
+    for (const char* kind : {"Pickables", "Figures", "DropFigures", "FirgureManager", "ThingSetter", "OnPickEvent", "Pickable_Data",
+                             "Door", "Drawer", "Clock", "Painting", "WaterDispencer", "BasketBall", "CatBed", "Remote",
+                             "TriggerEvent", "EventTrigger", "DelayTrigger", "StartCleaning", "ButtonEventsAssign", "UISender",
+                             "Player_Detection"})
+        EXPECT_TRUE(used.count(kind)) << kind;
 }
 
 }  // namespace
