@@ -1,5 +1,7 @@
 #include "ads/AddsCalling.h"
 
+#include <optional>
+
 #include "ads/AdLoadingPrompt.h"
 #include "ads/AddIds.h"
 #include "ads/Adds.h"
@@ -335,9 +337,12 @@ void AddsCalling::OnAdDisplayFailed(IAdsInterface* from, bool rewarded) {
     self->AdAnalytics(rewarded ? "ad_reward_display_failed" : "ad_impression_display_failed");
     const Format format = a.format;
     if (format == Format::Rewarded) self->reward_.network = nullptr;
-    // The other network gets its turn, then the path of no fill.
+    // The other network gets its turn, then the path of no fill; an app-open ad stays one.
     self->AssignAdNetwork();
+    std::optional<engine::sdk::AppOpenShow> appOpen;
+    if (format == Format::AppOpen) appOpen.emplace();
     if (!self->TryNetworks(format)) self->NoFill(format);
+    appOpen.reset();
     // A failure reported after the show call returned: the request's outcome is logged here.
     if (!a.inCall) {
         const char* event = a.network ? a.shownEvent : a.noFillEvent;
@@ -505,7 +510,14 @@ void AddsCalling::StopTheTime() {
     CurrentTime = s_timeHold.Get().saved;
 }
 
-void AddsCalling::ResumeTheTime() { ReleaseTime(); }
+void AddsCalling::ResumeTheTime() {
+    if (TimeHolds() > 0) {
+        ReleaseTime();
+        return;
+    }
+    // Not inside a hold: the scale saved last comes back unless someone already set it to 1.
+    if (engine::Time::timeScale() != 1.0f) engine::Time::SetTimeScale(CurrentTime);
+}
 
 int AddsCalling::TimeHolds() { return s_timeHold.Get().holds; }
 

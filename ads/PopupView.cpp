@@ -21,12 +21,6 @@ void OnRate(engine::popup::RateAnswer answer) {
 void OnYesNo(bool yes) { engine::Debug::Log(yes ? "Yes button pressed" : "No button pressed"); }
 void OnMessage() { engine::Debug::Log("Ok button Clicked"); }
 
-struct Subscriptions {
-    engine::Signal<engine::popup::RateAnswer>::Token rate = 0;
-    engine::Signal<bool>::Token yesNo = 0;
-    engine::Signal<>::Token message = 0;
-};
-engine::RunStatic<Subscriptions> s_tokens;
 }  // namespace
 
 void PopupView::Awake() {
@@ -35,7 +29,7 @@ void PopupView::Awake() {
 
 void PopupView::OnEnable() {
     if (subscribed_) return;
-    auto& t = s_tokens.Get();
+    auto& t = tokens_;
     t.rate = engine::popup::NativePopup::RateCompleted().Add(&OnRate);
     t.yesNo = engine::popup::NativePopup::YesNoCompleted().Add(&OnYesNo);
     t.message = engine::popup::NativePopup::MessageCompleted().Add(&OnMessage);
@@ -44,7 +38,7 @@ void PopupView::OnEnable() {
 
 void PopupView::OnDisable() {
     if (!subscribed_) return;
-    auto& t = s_tokens.Get();
+    auto& t = tokens_;
     engine::popup::NativePopup::RateCompleted().Remove(t.rate);
     engine::popup::NativePopup::YesNoCompleted().Remove(t.yesNo);
     engine::popup::NativePopup::MessageCompleted().Remove(t.message);

@@ -6,6 +6,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/RunStatic.h"
+#include "engine/core/Signal.h"
+#include "engine/popup/NativePopup.h"
 
 class PopupView : public engine::Behaviour {
 public:
@@ -28,5 +30,12 @@ public:
 private:
     static engine::RunStatic<engine::Ref<PopupView>> s_instance;
     static engine::RunStatic<bool> s_internet;
+    // This component's own subscriptions to the three dialogs' completion reports.
+    struct Subscriptions {
+        engine::Signal<engine::popup::RateAnswer>::Token rate = 0;
+        engine::Signal<bool>::Token yesNo = 0;
+        engine::Signal<>::Token message = 0;
+    };
+    Subscriptions tokens_;
     bool subscribed_ = false;
 };

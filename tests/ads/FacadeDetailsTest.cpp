@@ -1,0 +1,141 @@
+// Smaller facade rules: resuming the time scale outside a loading panel, the app-open mark of an
+// ad that takes over from a network whose show failed late, and the prompts' completion lines.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ads/AdsManager.h"
+#include "ads/PopupView.h"
+#include "engine/popup/NativePopup.h"
+#include "engine/sdk/AdNetworks.h"
+#include "engine/services/Application.h"
+#include "engine/time/Time.h"
+#include "tests/ads/AdsTestKit.h"
+
+using adstest::AdsWorld;
+using adstest::ScriptedNetwork;
+
+namespace {
+
+TEST(AddsCalling, ResumeTheTimeWithoutAHoldSetsTheSavedScale) {
+    AdsWorld w;
+    engine::Time::SetTimeScale(0.5f);
+    w.calling->ResumeTheTime();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "nothing saved yet: the saved scale is 1";
+
+    engine::Time::SetTimeScale(0.25f);
+    w.calling->StopTheTime();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(w.calling->CurrentTime, 0.25f);
+    w.calling->ResumeTheTime();
+    EXPECT_EQ(engine::Time::timeScale(), 0.25f);
+    EXPECT_EQ(AddsCalling::TimeHolds(), 0);
+
+    // A later resume sets the saved scale again; a scale of exactly 1 is left alone.
+    engine::Time::SetTimeScale(0);
+    w.calling->ResumeTheTime();
+    EXPECT_EQ(engine::Time::timeScale(), 0.25f);
+    engine::Time::SetTimeScale(1);
+    w.calling->ResumeTheTime();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// Notes, for every interstitial it shows, whether it was asked for as an app-open ad.
+class MarkingNetwork : public ScriptedNetwork {
+public:
+    using ScriptedNetwork::ScriptedNetwork;
+    std::vector<bool> appOpenMarks;
+    void ShowInterstitial() override {
+        if (interstitialReady) appOpenMarks.push_back(engine::sdk::AdNetworks::Current().AppOpenRequested());
+        ScriptedNetwork::ShowInterstitial();
+    }
+};
+
+struct Registered {
+    AdsNetworks::Network slot;
+    IAdsAdapter* adapter;
+    ~Registered() { AdsNetworks::Clear(slot, adapter); }
+};
+
+TEST(AddsCalling, AppOpenAdTakingOverAfterALateDisplayFailureIsStillAnAppOpenAd) {
+    AdsWorld w;
+    w.Seasoned();
+    w.adds->PrefKey = Adds::AdPrefKey::Max;
+    MarkingNetwork max("Max", w.calls), levelPlay("LevelPlay", w.calls);
+    AdsNetworks::Set(AdsNetworks::Max, &max);
+    AdsNetworks::Set(AdsNetworks::IronSource, &levelPlay);
+    Registered keepMax{AdsNetworks::Max, &max}, keepLevelPlay{AdsNetworks::IronSource, &levelPlay};
+    max.interstitialReady = levelPlay.interstitialReady = true;
+
+    w.world.runtime().SendApplicationPause(false);
+    w.world.Advance(0.3);
+    ASSERT_EQ(max.appOpenMarks, std::vector<bool>{true});
+    // The network reports, in a later frame, that it could not show the ad.
+    AddsCalling::OnAdDisplayFailed(&max, false);
+    EXPECT_EQ(levelPlay.interstitialsShown, 1);
+    EXPECT_EQ(levelPlay.appOpenMarks, std::vector<bool>{true});
+    EXPECT_FALSE(engine::sdk::AdNetworks::Current().AppOpenRequested()) << "the mark ends with the show call";
+
+    // A plain interstitial that takes over is not marked.
+    max.interstitialReady = levelPlay.interstitialReady = true;
+    AdsManager::Interstitial_Ad();
+    AddsCalling::OnAdDisplayFailed(&max, false);
+    EXPECT_EQ(max.appOpenMarks, (std::vector<bool>{true, false}));
+    EXPECT_EQ(levelPlay.appOpenMarks, (std::vector<bool>{true, false}));
+}
+
+TEST(PopupView, CompletionReportsWriteTheirLines) {
+    engine::testing::World world;
+    RegisterAdsTypes();
+    engine::Runtime::Current().Get<engine::PlatformService>().device.OverrideNetworkReachability(
+        engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    auto& popups = world.Add<PopupView>("Popups");
+    using engine::popup::NativePopup;
+    using engine::popup::RateAnswer;
+    const struct {
+        std::function<void()> report;
+        std::string line;
+    } cases[] = {
+        {[] { NativePopup::RateCompleted().Invoke(RateAnswer::Rated); }, "Rate Button pressed"},
+        {[] { NativePopup::RateCompleted().Invoke(RateAnswer::Remind); }, "Remind Button pressed"},
+        {[] { NativePopup::RateCompleted().Invoke(RateAnswer::Declined); }, "Declined Button pressed"},
+        {[] { NativePopup::YesNoCompleted().Invoke(true); }, "Yes button pressed"},
+        {[] { NativePopup::YesNoCompleted().Invoke(false); }, "No button pressed"},
+        {[] { NativePopup::MessageCompleted().Invoke(); }, "Ok button Clicked"},
+    };
+    auto& log = world.runtime().GetLog();
+    for (const auto& c : cases) {
+        const std::size_t before = log.Entries().size();
+        c.report();
+        ASSERT_EQ(log.Entries().size(), before + 1) << c.line;
+        EXPECT_EQ(log.Entries().back().message, c.line);
+    }
+    // Disabled, the prompts no longer listen.
+    popups.SetEnabled(false);
+    const std::size_t before = log.Entries().size();
+    for (const auto& c : cases) c.report();
+    EXPECT_EQ(log.Entries().size(), before);
+}
+
+TEST(PopupView, EachCopyStopsListeningWhenDisabled) {
+    engine::testing::World world;
+    RegisterAdsTypes();
+    engine::Runtime::Current().Get<engine::PlatformService>().device.OverrideNetworkReachability(
+        engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    auto& first = world.Add<PopupView>("Popups");
+    auto& second = world.Add<PopupView>("PopupsOfAScene");
+    EXPECT_EQ(PopupView::Instance(), &first);
+    auto& log = world.runtime().GetLog();
+    auto lines = [&] {
+        std::size_t before = log.Entries().size();
+        engine::popup::NativePopup::YesNoCompleted().Invoke(true);
+        return log.Entries().size() - before;
+    };
+    EXPECT_EQ(lines(), 2u);
+    second.SetEnabled(false);
+    EXPECT_EQ(lines(), 1u);
+    first.SetEnabled(false);
+    EXPECT_EQ(lines(), 0u);
+}
+
+}  // namespace
