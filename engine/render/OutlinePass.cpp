@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/GlHandle.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/RenderTarget.h"
@@ -73,6 +74,59 @@ GLuint NewName(void (*gen)(GLsizei, GLuint*)) {
     return n;
 }
 
+// Local-space bounds of each built-in mesh, for the screen rectangle an outline can touch.
+struct LocalBounds {
+    Vector3 min, max;
+};
+const LocalBounds& BoundsOf(PrimitiveType type) {
+    static const std::vector<LocalBounds> all = [] {
+        std::vector<LocalBounds> b;
+        for (int i = 0; i < kPrimitiveTypeCount; ++i) {
+            const Mesh& m = Mesh::Primitive(static_cast<PrimitiveType>(i));
+            LocalBounds lb{Vector3(0), Vector3(0)};
+            if (!m.vertices.empty()) lb = {m.vertices.front().position, m.vertices.front().position};
+            for (const auto& v : m.vertices) {
+                lb.min = glm::min(lb.min, v.position);
+                lb.max = glm::max(lb.max, v.position);
+            }
+            b.push_back(lb);
+        }
+        return b;
+    }();
+    return all[static_cast<std::size_t>(type)];
+}
+
+// Pixel rectangle (x0, y0, x1, y1) of the target that the meshes cover, grown by `margin`: the whole
+// target when some corner lies behind the camera, empty when all do.
+glm::ivec4 ScreenRect(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProjection, int w, int h, int margin) {
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    bool partlyBehind = false, anyInFront = false;
+    for (MeshRenderer* r : meshes) {
+        const LocalBounds& b = BoundsOf(r->mesh);
+        const glm::mat4 mvp = viewProjection * r->GetTransform().LocalToWorldMatrix();
+        for (int c = 0; c < 8; ++c) {
+            const glm::vec4 corner(c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y, c & 4 ? b.max.z : b.min.z, 1.0f);
+            const glm::vec4 clip = mvp * corner;
+            if (!(clip.w > 1e-4f)) {
+                partlyBehind = true;
+                continue;
+            }
+            anyInFront = true;
+            const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+            lo = glm::min(lo, ndc);
+            hi = glm::max(hi, ndc);
+        }
+    }
+    if (!anyInFront) return {0, 0, 0, 0};  // wholly behind the camera
+    if (partlyBehind) return {0, 0, w, h};
+    const auto px = [](float ndc, int size) { return (ndc * 0.5f + 0.5f) * static_cast<float>(size); };
+    const int x0 = std::clamp(static_cast<int>(std::floor(px(lo.x, w))) - margin - 1, 0, w);
+    const int y0 = std::clamp(static_cast<int>(std::floor(px(lo.y, h))) - margin - 1, 0, h);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(px(hi.x, w))) + margin + 1, 0, w);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(px(hi.y, h))) + margin + 1, 0, h);
+    return {x0, y0, x1, y1};
+}
+
 }  // namespace
 
 struct OutlinePass::Impl {
@@ -127,7 +181,11 @@ int OutlinePass::Draw(const RenderTarget& target, const glm::mat4& viewProjectio
         std::erase_if(meshes, [](MeshRenderer* r) { return !r->Enabled(); });
         if (meshes.empty()) continue;
 
+        // Only the pixels the object and its band can touch are cleared, masked and painted.
+        const glm::ivec4 rect = ScreenRect(meshes, viewProjection, target.width(), target.height(), w);
+        if (rect.z <= rect.x || rect.w <= rect.y) continue;  // off the screen
         m.EnsureMask(target.width(), target.height());
+        glEnable(GL_SCISSOR_TEST);
         glBindFramebuffer(GL_FRAMEBUFFER, m.fbo.get());
         glViewport(0, 0, m.width, m.height);
         glDisable(GL_DEPTH_TEST);
@@ -135,7 +193,11 @@ int OutlinePass::Draw(const RenderTarget& target, const glm::mat4& viewProjectio
         glDisable(GL_BLEND);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(0, 0, 0, 0);
+        // Cleared a band wider than painted: the band's look-ups reach that far past the rectangle.
+        const int x0 = std::max(0, rect.x - w), y0 = std::max(0, rect.y - w);
+        glScissor(x0, y0, std::min(m.width, rect.z + w) - x0, std::min(m.height, rect.w + w) - y0);
         glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(rect.x, rect.y, rect.z - rect.x, rect.w - rect.y);
         glUseProgram(m.mask.id());
         for (MeshRenderer* r : meshes) {
             glm::mat4 mvp = viewProjection * r->GetTransform().LocalToWorldMatrix();
@@ -158,6 +220,7 @@ int OutlinePass::Draw(const RenderTarget& target, const glm::mat4& viewProjectio
         glUniform1f(m.uFill, fill ? 0.3f : 0.0f);
         glBindVertexArray(m.emptyVao.get());
         glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_SCISSOR_TEST);
         ++drawn;
     }
     if (drawn > 0) {

@@ -62,6 +62,7 @@ struct DropCase {
     int layer;
     bool detectedAgain;
 };
+void PrintTo(const DropCase& c, std::ostream* os) { *os << (c.reusable ? "reusable" : "single-use"); }
 
 class DropLoot : public ::testing::TestWithParam<DropCase> {};
 

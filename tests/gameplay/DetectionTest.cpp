@@ -159,6 +159,7 @@ struct Takeover {
     const char* name;
     void (*take)(HeistWorld&);
 };
+void PrintTo(const Takeover& t, std::ostream* os) { *os << t.name; }
 
 class ButtonTakenWhileCarrying : public ::testing::TestWithParam<Takeover> {};
 

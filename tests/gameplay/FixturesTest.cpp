@@ -169,6 +169,10 @@ struct TriggerCase {
     std::string bodyTag;
     int enters, exits;
 };
+void PrintTo(const TriggerCase& c, std::ostream* os) {
+    *os << "body " << c.bodyTag << ", tags";
+    for (const auto& t : c.tags) *os << " " << t;
+}
 
 class TriggerEntered : public ::testing::TestWithParam<TriggerCase> {};
 

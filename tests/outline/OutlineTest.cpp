@@ -90,6 +90,28 @@ TEST_F(OutlineTest, WidthAndEnabledDecideWhatIsDrawn) {
     }
 }
 
+TEST_F(OutlineTest, EachOutlinedObjectGetsItsOwnBandAndNothingElse) {
+    // A second cube to the right, outlined in the same colour; then the first one moves away.
+    auto& other = world_.Add<MeshRenderer>("Other");
+    other.color = {1, 0, 0, 1};
+    other.GetTransform().SetPosition({2.2f, 0, 5});
+    auto& o = other.GetGameObject().AddComponent<Outline>();
+    o.OutlineColor = outline_->OutlineColor;
+    o.OutlineWidth = 4;
+    EXPECT_GE(YellowInMiddleRow(), 14);
+    EXPECT_LE(YellowInMiddleRow(), 20);
+    EXPECT_EQ(renderer_->LastFrame().outlines, 2);
+    // The first cube leaves the row: no band of it may stay behind.
+    cube_->GetTransform().SetPosition({0, 3, 4});
+    const int yellow = YellowInMiddleRow();
+    EXPECT_GE(yellow, 7);
+    EXPECT_LE(yellow, 10);
+    // Off the screen entirely: nothing drawn for it.
+    cube_->GetTransform().SetPosition({0, 0, -4});
+    YellowInMiddleRow();
+    EXPECT_EQ(renderer_->LastFrame().outlines, 1);
+}
+
 TEST_F(OutlineTest, DrawnWidthRoundsAndClamps) {
     const struct {
         float width;
