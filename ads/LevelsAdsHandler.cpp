@@ -31,9 +31,8 @@ void LevelsAdsHandler::AssignIndex() {
         return;
     }
     InhouseIndex = index;
-    // Tiles get a video only while the in-house video manager has one downloaded for them; none
-    // exists yet, so every tile shows a picture.
-    useVideo = false;
+    // Tile i may play a video once the in-house video manager has downloaded more than i of them.
+    useVideo = InhouseIndex < InHouseVideos::DownloadedCount();
 }
 
 int LevelsAdsHandler::GetUniqueIndex() {

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunStatic.h"
 
 namespace engine {
 class ScrollRect;
@@ -16,6 +17,31 @@ class ILevelAdView {
 public:
     virtual ~ILevelAdView() = default;
     virtual engine::GameObject* LevelAdWindow() = 0;
+};
+
+// The in-house video manager as the tiles see it: how many videos it has downloaded. Nothing
+// registers until that manager exists; the tiles then count none and show pictures.
+class IInHouseVideos {
+public:
+    virtual ~IInHouseVideos() = default;
+    virtual int DownloadedVideoCount() const = 0;
+};
+
+class InHouseVideos {
+public:
+    static IInHouseVideos* Instance() { return s_instance.Get(); }
+    static void Set(IInHouseVideos* manager) { s_instance = manager; }
+    static void Clear(IInHouseVideos* manager) {
+        if (s_instance.Get() == manager) s_instance = nullptr;
+    }
+    // Videos downloaded so far (0 without a manager).
+    static int DownloadedCount() {
+        auto* manager = Instance();
+        return manager ? manager->DownloadedVideoCount() : 0;
+    }
+
+private:
+    static inline engine::RunStatic<IInHouseVideos*> s_instance{nullptr};
 };
 
 class LevelsAdsHandler : public engine::Behaviour {

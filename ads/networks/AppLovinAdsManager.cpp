@@ -318,8 +318,11 @@ void AppLovinAdsManager::HideBanner() {
     const auto& ids = AddIds::Get();
     MaxAds::DestroyBanner(ids.AppLovinBannerId);
     MaxAds::DestroyBanner(ids.AppLovinBanner2Id);
-    createdBanners_[0].clear();
-    createdBanners_[1].clear();
+    // A banner created under an id that a download has replaced since would stay on screen for good.
+    for (auto& unit : createdBanners_) {
+        if (!unit.empty() && unit != ids.AppLovinBannerId && unit != ids.AppLovinBanner2Id) MaxAds::DestroyBanner(unit);
+        unit.clear();
+    }
     if (BannerFailover::TutorialDone()) {
         if (auto* buttons = BannerHideHandlers::Instance()) {
             buttons->HideWithFailed(ids.AppLovinBannerId, false);
