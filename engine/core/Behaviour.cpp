@@ -1,5 +1,7 @@
 #include "engine/core/Behaviour.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
@@ -48,7 +50,15 @@ SequenceHandle Behaviour::StartSequence(Sequence sequence) {
         Debug::LogError("Coroutine couldn't be started because the the game object '" + Name() + "' is inactive!");
         return {};
     }
-    std::erase_if(sequences_, [](auto& w) { return w.expired() || w.lock()->done; });
+    // Handles of finished sequences are swept in bulk once the list has doubled since the last
+    // sweep, so a start costs amortised constant time however many sequences are still running.
+    if (sequences_.size() >= sequenceSweepAt_) {
+        std::erase_if(sequences_, [](auto& w) {
+            auto s = w.lock();
+            return !s || s->done;
+        });
+        sequenceSweepAt_ = std::max(kFirstSequenceSweep, 2 * sequences_.size());
+    }
     auto handle = Runtime::Current().Sequences().Start(std::move(sequence), this);
     if (auto s = handle.Lock()) sequences_.push_back(s);
     return handle;
@@ -64,6 +74,7 @@ void Behaviour::StopAllSequences() {
     if (!rt) return;
     auto list = std::move(sequences_);
     sequences_.clear();
+    sequenceSweepAt_ = kFirstSequenceSweep;
     for (auto& w : list)
         if (auto s = w.lock()) rt->Sequences().Stop(SequenceHandle(s));
 }

@@ -78,11 +78,16 @@ public:
     // The end of a behaviour's life: OnDisable if it was enabled, OnDestroy if it was awoken, each
     // once and guarded. False as soon as a callback freed the object `watched` belongs to.
     bool DeliverEndCallbacks(const detail::ObjectControl& watched);
+    // Sequence handles this behaviour keeps for stopping: its running sequences and finished ones
+    // not yet swept (at most about twice the running ones, plus a few).
+    std::size_t KeptSequenceHandles() const { return sequences_.size(); }
 
 private:
     bool enabled_ = true;
     LoopState loop_;
+    static constexpr std::size_t kFirstSequenceSweep = 16;
     std::vector<std::weak_ptr<detail::SequenceState>> sequences_;
+    std::size_t sequenceSweepAt_ = kFirstSequenceSweep;
 };
 
 }  // namespace engine

@@ -206,6 +206,60 @@ TEST(Callbacks, AnExceptionFromAnyCallbackIsLoggedAndThePassGoesOn) {
     Thrower::ThrowIn().clear();
 }
 
+// One frame's steps in the order docs/engine/lifecycle.md gives them, service hooks included.
+std::vector<std::string>& FrameJournal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+struct PhaseService : Service {
+    void OnInput() override { FrameJournal().push_back("OnInput"); }
+    void OnFixedStep(float) override { FrameJournal().push_back("OnFixedStep"); }
+    void OnPoll() override { FrameJournal().push_back("OnPoll"); }
+    void OnTweens() override { FrameJournal().push_back("OnTweens"); }
+    void OnLayout() override { FrameJournal().push_back("OnLayout"); }
+    void OnRender() override { FrameJournal().push_back("OnRender"); }
+    void OnEndOfFrame() override { FrameJournal().push_back("OnEndOfFrame"); }
+};
+
+struct PhaseProbe : Behaviour {
+    bool startOnly = false;
+    void Note(const char* what) {
+        if (!startOnly) FrameJournal().push_back(what);
+    }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Start() override { FrameJournal().push_back(startOnly ? "Start" : "Start (first frame)"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Ping() { Note("Invoke"); }
+    Sequence AfterFrame() {
+        co_await NextFrame();
+        Note("NextFrame");
+    }
+    Sequence AtEnd() {
+        co_await EndOfFrame();
+        Note("EndOfFrame");
+    }
+};
+
+TEST(FrameOrder, OneFrameRunsItsStepsInTheDocumentedOrder) {
+    World w;
+    ComponentRegistry::Global().Register<PhaseProbe>("PhaseProbe").Operation("Ping", &PhaseProbe::Ping);
+    w.runtime().Install<PhaseService>(std::make_unique<PhaseService>());
+    auto& p = w.Add<PhaseProbe>("p");
+    w.runtime().Tick(0.01);  // p starts; no fixed step is due yet
+    FrameJournal().clear();
+    w.Add<PhaseProbe>("late").startOnly = true;
+    p.StartSequence(p.AfterFrame());
+    p.StartSequence(p.AtEnd());
+    p.Invoke("Ping", 0);
+    Object::Destroy(&p.GetGameObject(), 0.005f);
+    w.runtime().Tick(0.015);  // one fixed step of 0.02 s
+    EXPECT_EQ(FrameJournal(), (J{"OnInput", "FixedUpdate", "OnFixedStep", "Start", "Update", "OnPoll", "NextFrame", "Invoke", "OnTweens",
+                                 "LateUpdate", "OnLayout", "OnRender", "EndOfFrame", "OnEndOfFrame", "OnDestroy"}));
+}
+
 TEST(Callbacks, ServiceHooksAndSequenceConditionsThatThrowAreLoggedAndTheFrameGoesOn) {
     struct Failing : Service {
         void OnPoll() override { throw std::runtime_error("poll failed"); }

@@ -316,6 +316,28 @@ TEST_F(SequenceTest, StoppedLongWaitsAreFreedWithoutWaitingForTheirTime) {
     EXPECT_EQ(world.runtime().Sequences().RunningCount(), 1u);
 }
 
+// A behaviour that starts many sequences keeps no pile of finished ones, and still stops every
+// running one however many were swept in between.
+TEST_F(SequenceTest, FinishedSequencesAreReleasedFromTheirBehaviour) {
+    for (int round = 0; round < 100; ++round) {
+        for (int i = 0; i < 100; ++i) r.StartSequence(r.Logged(NextFrame(), "short"));
+        world.Step();
+    }
+    EXPECT_EQ(r.log.size(), 10000u);
+    EXPECT_LE(r.KeptSequenceHandles(), 200u);
+
+    for (int i = 0; i < 50; ++i) r.StartSequence(r.Forever());
+    for (int i = 0; i < 1000; ++i) r.StartSequence(r.Logged(NextFrame(), "short"));
+    world.Step(2);
+    EXPECT_EQ(world.runtime().Sequences().RunningCount(), 50u);
+    r.log.clear();
+    r.StopAllSequences();
+    world.Step(2);
+    EXPECT_TRUE(r.log.empty());
+    EXPECT_EQ(world.runtime().Sequences().RunningCount(), 0u);
+    EXPECT_EQ(r.KeptSequenceHandles(), 0u);
+}
+
 TEST_F(SequenceTest, AConditionMayStopItsOwnSequence) {
     SequenceHandle self;
     auto calls = std::make_shared<int>(0);
