@@ -1,5 +1,7 @@
 #include "engine/services/Platform.h"
 
+#include <stdexcept>
+
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/RecordingUrlOpener.h"
@@ -11,6 +13,9 @@
 namespace engine {
 
 void InstallPlatform(Runtime& runtime, const PlatformOptions& options) {
+    // An empty folder would put prefs.db and the saves in whatever folder the process runs in.
+    if (options.dataDir.empty())
+        throw std::invalid_argument("InstallPlatform: no data folder given (resolve one with DataFolder first)");
     std::unique_ptr<UrlOpener> opener;
     if (options.headless)
         opener = std::make_unique<RecordingUrlOpener>();

@@ -13,6 +13,7 @@ struct PlatformOptions {
     bool headless = true;
 };
 
+// Throws std::invalid_argument when options.dataDir is empty.
 void InstallPlatform(Runtime& runtime, const PlatformOptions& options);
 
 }  // namespace engine

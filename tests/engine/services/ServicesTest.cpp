@@ -49,6 +49,18 @@ TEST(PlayerPrefs, CorruptStoreIsReportedOnceAndGameGoesOnInMemory) {
     EXPECT_EQ(std::filesystem::file_size(world.DataDir() / "prefs.db"), 4096u);
 }
 
+// Without a data folder nothing may land in the folder the process happens to run in.
+TEST(PlayerPrefs, EmptyDataFolderIsRefusedAndCreatesNothing) {
+    World world;
+    const auto here = std::filesystem::current_path();
+    const auto cwd = world.DataDir() / "cwd";
+    std::filesystem::create_directories(cwd);
+    std::filesystem::current_path(cwd);
+    EXPECT_THROW(InstallPlatform(world.runtime(), {std::filesystem::path(), true}), std::invalid_argument);
+    std::filesystem::current_path(here);
+    EXPECT_TRUE(std::filesystem::is_empty(cwd));
+}
+
 class Fetcher : public Behaviour {
 public:
     std::shared_ptr<WebRequest> request;
