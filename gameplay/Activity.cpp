@@ -1,5 +1,6 @@
 #include "gameplay/Activity.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "gameplay/SceneHandler.h"
 #include "gameplay/UIManager.h"
@@ -29,8 +30,16 @@ engine::Sequence Activity::Begin() {
 }
 
 void Activity::ActivityCompleted(float t) {
+    // Once the level's result is decided (a failure or a skip came first), a late completion is
+    // ignored whole: the HUD refuses it, and the reactions level data binds to the mission's own
+    // event must not run for a level that did not end in success.
+    auto* ui = UIManager::Instance();
+    if (ui && ui->LevelResult() != UIManager::Result::None) {
+        engine::Debug::LogWarning("ActivityCompleted ignored: the level's result is already decided");
+        return;
+    }
     activityCompleted.Invoke();
-    if (auto* ui = UIManager::Instance()) ui->CompleteWithWait(t);
+    if (ui) ui->CompleteWithWait(t);
 }
 
 void Activity::ActivityFailed() {

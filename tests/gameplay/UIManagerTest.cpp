@@ -122,6 +122,21 @@ TEST_F(UIManagerTest, FrontierMovesOnlyWhenTheFrontierLevelIsCompletedOrSkipped)
     }
 }
 
+TEST_F(UIManagerTest, AMissionCompletedAfterAFailureRunsNoneOfItsCompletionReactions) {
+    Load();
+    auto& mission = The<Activity>("Mission");
+    int reactions = 0;
+    mission.activityCompleted.AddListener([&] { ++reactions; });
+    mission.ActivityFailed();
+    world.Step();
+    mission.ActivityCompleted(0);
+    world.Advance(1);
+    EXPECT_EQ(reactions, 0);
+    EXPECT_TRUE(Shown("FailedPanel"));
+    EXPECT_FALSE(Shown("CompletedPanel"));
+    EXPECT_EQ(Events().back(), "Level0Failed");
+}
+
 TEST_F(UIManagerTest, CompletionWaitsGameTimeAndFadesTheControls) {
     Load();
     auto& mission = The<Activity>("Mission");
