@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,4 +86,142 @@ TEST(AppLovinAdsManager, HideRemovesBannersCreatedUnderIdsReplacedSince) {
 
     rig.calling->HideBanner();
     EXPECT_TRUE(rig.sdk.max.banners.empty());
+}
+
+namespace {
+// The first log line that starts with `head`, or "" when there is none.
+std::string LineStartingWith(engine::testing::World& world, const std::string& head) {
+    for (const auto& e : world.runtime().GetLog().Entries())
+        if (e.message.rfind(head, 0) == 0) return e.message;
+    return "";
+}
+}  // namespace
+
+// Every LevelPlay callback writes the adapter's tag and its own line, with the ad information,
+// placement or error text in the places shown.
+TEST(LevelPlayAdsManager, CallbackLogLines) {
+    using engine::testing::FakeLevelPlaySdk;
+    struct Case {
+        const char* head;  // after the tag
+        std::function<void(FakeLevelPlaySdk&)> send;
+        const char* middle;  // also in the line ("" for none)
+    };
+    const Case cases[] = {
+        {"I got RewardedVideoOnAdOpenedEvent With AdInfo [", [](FakeLevelPlaySdk& s) { s.Opened(LevelPlayFormat::Rewarded); }, ""},
+        {"I got RewardedVideoOnAdClosedEvent With AdInfo [", [](FakeLevelPlaySdk& s) { s.Closed(LevelPlayFormat::Rewarded); }, ""},
+        {"I got RewardedVideoOnAdAvailable With AdInfo [", [](FakeLevelPlaySdk& s) { s.RewardedAvailable(); }, ""},
+        {"I got RewardedVideoOnAdUnavailable", [](FakeLevelPlaySdk& s) { s.RewardedUnavailable(); }, ""},
+        {"I got RewardedVideoOnAdShowFailedEvent With Error[code: ", [](FakeLevelPlaySdk& s) { s.ShowFails(LevelPlayFormat::Rewarded); },
+         "]And AdInfo ["},
+        {"I got RewardedVideoOnAdRewardedEvent With Placement[name: DefaultRewardedVideo", [](FakeLevelPlaySdk& s) { s.Rewarded(); },
+         "]And AdInfo ["},
+        {"I got RewardedVideoOnAdClickedEvent With Placement[name: ", [](FakeLevelPlaySdk& s) { s.Clicked(LevelPlayFormat::Rewarded); },
+         "]And AdInfo ["},
+        {"I got InterstitialOnAdReadyEvent With AdInfo [", [](FakeLevelPlaySdk& s) { s.InterstitialReady(); }, ""},
+        {"I got InterstitialOnAdLoadFailed With Error [code: ", [](FakeLevelPlaySdk& s) { s.InterstitialLoadFails(); }, ""},
+        {"I got InterstitialOnAdOpenedEvent With AdInfo [", [](FakeLevelPlaySdk& s) { s.Opened(LevelPlayFormat::Interstitial); }, ""},
+        {"I got InterstitialOnAdClickedEvent With AdInfo [", [](FakeLevelPlaySdk& s) { s.Clicked(LevelPlayFormat::Interstitial); }, ""},
+        {"I got InterstitialOnAdShowSucceededEvent With AdInfo [", [](FakeLevelPlaySdk& s) { s.ShowSucceeded(); }, ""},
+        {"I got InterstitialOnAdShowFailedEvent With Error [code: ", [](FakeLevelPlaySdk& s) { s.ShowFails(LevelPlayFormat::Interstitial); },
+         "] And AdInfo ["},
+        {"I got InterstitialOnAdClosedEvent With AdInfo [", [](FakeLevelPlaySdk& s) { s.Closed(LevelPlayFormat::Interstitial); }, ""},
+        {"I got BannerOnAdLoadedEvent With AdInfo [", [](FakeLevelPlaySdk& s) { s.BannerLoaded(); }, ""},
+        {"I got BannerOnAdLoadFailedEvent With Error [code: ", [](FakeLevelPlaySdk& s) { s.BannerLoadFails(); }, ""},
+        {"I got BannerOnAdClickedEvent With AdInfo [", [](FakeLevelPlaySdk& s) { s.Clicked(LevelPlayFormat::Banner); }, ""},
+        {"I got BannerOnAdScreenPresentedEvent With AdInfo [", [](FakeLevelPlaySdk& s) { s.BannerScreenPresented(); }, ""},
+        {"I got BannerOnAdScreenDismissedEvent With AdInfo [", [](FakeLevelPlaySdk& s) { s.BannerScreenDismissed(); }, ""},
+        {"I got BannerOnAdLeftApplicationEvent With AdInfo [", [](FakeLevelPlaySdk& s) { s.BannerLeftApplication(); }, ""},
+    };
+    AdsRig rig;
+    rig.StartNetworks();
+    EXPECT_EQ(LineStartingWith(rig.world, "LevelPlayAdsManager: I got SdkInitializationCompletedEvent"),
+              "LevelPlayAdsManager: I got SdkInitializationCompletedEvent");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        rig.world.runtime().GetLog().Clear();
+        c.send(rig.sdk.levelPlay);
+        rig.world.Step();
+        const std::string line = LineStartingWith(rig.world, std::string("LevelPlayAdsManager: ") + c.head);
+        ASSERT_FALSE(line.empty());
+        if (*c.middle) {
+            EXPECT_NE(line.find(c.middle), std::string::npos) << line;
+        }
+    }
+}
+
+TEST(AppLovinAdsManager, CallbackLogLines) {
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "ShowDebug on" : "ShowDebug off");
+        AdsRig rig({.banner = Adds::BannerType::TopBanner, .bannerPrefKey = Adds::AdPrefKey::Max});
+        rig.max->ShowDebug = debug;
+        rig.StartNetworks();
+        const auto& log = rig.world.runtime().GetLog();
+        EXPECT_EQ(log.Contains("Initializing"), debug);
+        rig.sdk.max.Loaded(AdFormat::Interstitial, kInter);
+        rig.sdk.max.Loaded(AdFormat::Rewarded, kRewarded);
+        rig.calling->ShowBanner();
+        rig.sdk.max.Loaded(AdFormat::Banner, kBanner);
+        rig.calling->CanShowNativeAd = true;
+        rig.max->ShowNativeBanner();
+        rig.sdk.max.Loaded(AdFormat::MRec, kNative);
+        rig.world.Step();
+        EXPECT_TRUE(log.Contains("Loaded Inter"));
+        EXPECT_TRUE(log.Contains("Loaded Rewarded"));
+        EXPECT_TRUE(log.Contains("Loaded Banner"));
+        EXPECT_EQ(log.Contains("Loaded MREC"), debug);
+    }
+}
+
+// The load sequences wait on game time: a paused game holds them; MAX lets the timed interstitial go
+// on after 0.2 s and asks for both units after 1.2 s, LevelPlay lets it go at once, asks after 0.5 s
+// and allows app-open ads after 1 s; a second LoadAds starts the sequence over.
+TEST(AdapterLoadSequences, StepsOnGameTimeAndRestartFromTheBeginning) {
+    AdsRig rig;
+    rig.StartNetworks();
+    auto& clock = rig.world.runtime().GetClock();
+    auto loads = [&](const char* network, const char* op) { return rig.Count(network, op); };
+
+    // MAX
+    rig.sdk.ClearCalls();
+    rig.timer->IsAdPlaying = true;
+    rig.calling->CanShowAppOpen = false;
+    clock.timeScale = 0;
+    rig.max->LoadAds();
+    rig.world.Advance(5);
+    EXPECT_TRUE(rig.timer->IsAdPlaying);
+    EXPECT_EQ(loads("AppLovin", "LoadInterstitial"), 0);
+    clock.timeScale = 1;
+    rig.world.Advance(0.15);
+    EXPECT_TRUE(rig.timer->IsAdPlaying);
+    rig.world.Advance(0.1);
+    EXPECT_FALSE(rig.timer->IsAdPlaying);
+    rig.world.Advance(0.85);  // 1.1 s in
+    EXPECT_EQ(loads("AppLovin", "LoadInterstitial"), 0);
+    rig.max->LoadAds();  // over again
+    rig.world.Advance(1.1);
+    EXPECT_EQ(loads("AppLovin", "LoadInterstitial"), 0);
+    EXPECT_FALSE(rig.calling->CanShowAppOpen);
+    rig.world.Advance(0.15);
+    EXPECT_EQ(loads("AppLovin", "LoadInterstitial"), 1);
+    EXPECT_EQ(loads("AppLovin", "LoadRewarded"), 1);
+    EXPECT_TRUE(rig.calling->CanShowAppOpen);
+
+    // LevelPlay
+    rig.sdk.ClearCalls();
+    rig.timer->IsAdPlaying = true;
+    rig.calling->CanShowAppOpen = false;
+    clock.timeScale = 0;
+    rig.levelPlay->LoadAds();
+    EXPECT_FALSE(rig.timer->IsAdPlaying);
+    rig.world.Advance(5);
+    EXPECT_EQ(loads("LevelPlay", "LoadInterstitial"), 0);
+    clock.timeScale = 1;
+    rig.world.Advance(0.45);
+    EXPECT_EQ(loads("LevelPlay", "LoadInterstitial"), 0);
+    rig.world.Advance(0.1);
+    EXPECT_EQ(loads("LevelPlay", "LoadInterstitial"), 1);
+    EXPECT_EQ(loads("LevelPlay", "LoadRewardedVideo"), 1);
+    EXPECT_FALSE(rig.calling->CanShowAppOpen);
+    rig.world.Advance(0.5);
+    EXPECT_TRUE(rig.calling->CanShowAppOpen);
 }
