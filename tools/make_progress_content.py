@@ -43,13 +43,13 @@ def skin_pixel(tool, skin):
         if skin % 4 == 0:
             on = True
         elif skin % 4 == 1:
-            on = (x // 8) % 2 == 0
+            on = (x // 16) % 2 == 0
         elif skin % 4 == 2:
-            on = ((x // 8) + (y // 8)) % 2 == 0
+            on = ((x // 16) + (y // 16)) % 2 == 0
         else:
-            on = (x - 32) ** 2 + (y - 32) ** 2 > 18 ** 2
+            on = (x - 64) ** 2 + (y - 64) ** 2 > 36 ** 2
         if skin >= 4:
-            on = ((x + y) // 6) % 2 == 0
+            on = ((x + y) // 12) % 2 == 0
         return base if on else dark
     return px
 
@@ -107,7 +107,7 @@ def sounds():
 def textures_and_materials():
     for ti, (name, skins) in enumerate(TOOLS):
         for k in range(skins):
-            write_png(os.path.join(RES, "Textures", "Tools", f"{name}_Skin{k}.png"), 64, 64, skin_pixel(ti, k))
+            write_png(os.path.join(RES, "Textures", "Tools", f"{name}_Skin{k}.png"), 128, 128, skin_pixel(ti, k))
         mat = {"color": [1, 1, 1, 1], "textures": {"_MainTex": f"Textures/Tools/{name}_Skin0"}}
         save(os.path.join(RES, "Materials", f"Tool_{name}.mat.json"), mat)
     for h in range(HANDS):
@@ -178,10 +178,11 @@ CLICK = call("click", "UIClick", "Play")
 
 def shop_prefabs():
     tile = Doc()
-    tile.add("tile", "SkinTile", None, [rt((0, 0.5), (170, 0), (190, 230)), image((0.2, 0.21, 0.27, 1)),
+    tile.add("tile", "SkinTile", None, [rt((0, 0.5), (170, 0), (190, 230)), image((0.2, 0.21, 0.27, 0)),
                                         {"type": "Button", "onClick": []},
                                         {"type": "Current_Item", "price_Text": "tilePrice", "outline": "tileOutline", "skinBtn": "tile", "skin_Img": "tileImg"}])
     tile.add("tileOutline", "Outline", "tile", [rt((0.5, 0.5), (0, 0), (206, 246)), image((1, 0.92, 0.02, 1), raycast=False)], active=False)
+    tile.add("tileFace", "Face", "tile", [rt(stretch=True), image((0.2, 0.21, 0.27, 1), raycast=False)])
     tile.add("tileImg", "SkinImage", "tile", [rt((0.5, 0.5), (0, 25), (150, 150)), image((1, 1, 1, 1), raycast=False)])
     tile.add("tilePrice", "Price", "tile", [rt((0.5, 0), (0, 30), (180, 50)), text("0", 34, (0.4, 0.95, 0.45, 1))])
     save(os.path.join(PREFABS, "SkinTile.prefab.json"), {"objects": tile.objects})
@@ -200,7 +201,10 @@ def shop_prefabs():
          "lockImg": "lock", "changeMaps": "shop"},
         {"type": "ChangeMaps", "toolSkins": tool_skins}])
     # The shop's canvas is its root object: the HUD shows and hides it.
-    d.add("shopCanvas", "ShopCanvas", "shop", [{"type": "Canvas", "sortingOrder": 15, "referenceResolution": [1920, 1080]}], active=False)
+    # Shown over the HUD, the results and the hand panel's button; every opening fills it anew.
+    d.add("shopCanvas", "ShopCanvas", "shop", [{"type": "Canvas", "sortingOrder": 27, "referenceResolution": [1920, 1080]},
+                                               {"type": "Filler_Img_Tween", "EnabledEvent": [call("shop", "CustomizationManager", "Init_Task")]}],
+          active=False)
     d.add("shopBg", "ShopPanel", "shopCanvas", [rt(stretch=True), image((0.08, 0.09, 0.12, 0.97))])
     d.add("shopTitle", "ShopTitle", "shopBg", [rt((0.5, 1), (0, -70), (900, 90)), text("Tool Shop", 64, (0.95, 0.78, 0.3, 1))])
     d.add("cashIcon", "CashLabel", "shopBg", [rt((1, 1), (-330, -70), (200, 70)), text("Cash", 40)])
@@ -216,6 +220,7 @@ def shop_prefabs():
         d.add(bid + "Label", "ToolName", bid, [rt(stretch=True), text(name, 40)])
         # The preview wears the tool's shared material: what the shop shows is what the level draws.
         d.add(bid + "Preview", f"ToolPreview{ti}", "shopBg", [rt((0.5, 0.5), (120, 190), (420, 300)),
+                                                              image((1, 1, 1, 1), raycast=False, preserveAspect=True),
                                                               {"type": "MaterialImage", "material": f"Materials/Tool_{name}"}], active=False)
     d.add("toolName", "ToolNameText", "shopBg", [rt((0.5, 0.5), (120, 380), (700, 70)), text("", 52, (0.95, 0.78, 0.3, 1))])
     d.add("tiles", "SkinTiles", "shopBg", [rt((0.5, 0.5), (-430, -170), (10, 240))])
