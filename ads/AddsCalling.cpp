@@ -40,6 +40,10 @@ constexpr double kOpenAdLimitSeconds = 120.0;
 // App-open ads wait this long after a full-screen ad closed: the pause / focus notifications that
 // some networks send on close must not bring one up over it.
 constexpr double kAfterCloseSeconds = 1.0;
+// A reward reported by a network this long after its rewarded ad closed still pays that ad's
+// request when the player has asked for another video since (the SDKs promise no order between
+// the reward and the close callbacks).
+constexpr double kLateRewardSeconds = 3.0;
 
 struct OnScreen {
     bool open = false;
@@ -199,6 +203,8 @@ bool AddsCalling::ShowOn(IAdsInterface* network, Format format) {
     screen.open = true;
     screen.since = Now();
     if (format == Format::Rewarded) {
+        // Once this network shows a newer video, its reports are that video's.
+        if (closed_.network == network) closed_ = RewardRequest{};
         reward_.network = network;
         network->ShowRewarded();
     } else {
@@ -277,6 +283,7 @@ void AddsCalling::TimerAdPause() {
 void AddsCalling::ShowRewardedAds(Callback m_Reward) {
     // Each request is its own: an earlier request left unpaid by an early close is dropped here, and
     // a request without a reward gets none.
+    if (reward_.live && !reward_.paid && reward_.closed && reward_.network) closed_ = std::move(reward_);
     reward_ = RewardRequest{nextId_++, std::move(m_Reward), nullptr, false, true};
     AdAnalytics(RewardedAds() ? "ad_reward" : "ad_reward_no_fill");
 }
@@ -306,6 +313,14 @@ void AddsCalling::ClaimReward(IAdsInterface* from) {
     auto* self = Instance();
     if (!self) return;
     auto& r = self->reward_;
+    // A reward that comes soon after its ad closed belongs to that ad when the newer request cannot
+    // own it (paid already, or shown on the other network).
+    auto& c = self->closed_;
+    const bool currentOwns = r.live && !r.paid && r.network == from;
+    if (from && !currentOwns && c.live && !c.paid && c.network == from && Now() - c.closedAt <= kLateRewardSeconds) {
+        self->PayReward(c);
+        return;
+    }
     if (!r.live || r.paid) return;
     // A reward belongs to the request the reporting network showed; another network's report
     // (or a report with no show behind it) pays nothing.
@@ -351,12 +366,16 @@ void AddsCalling::OnAdDisplayFailed(IAdsInterface* from, bool rewarded) {
 }
 
 void AddsCalling::OnAdClosed(IAdsInterface* from, bool rewarded) {
-    (void)rewarded;
     auto& screen = s_onScreen.Get();
     screen.open = false;
     screen.closedAt = Now();
     auto* self = Instance();
-    if (!self || self->attempt_.network != from) return;
+    if (!self) return;
+    if (rewarded && self->reward_.live && self->reward_.network == from && !self->reward_.closed) {
+        self->reward_.closed = true;
+        self->reward_.closedAt = Now();
+    }
+    if (self->attempt_.network != from) return;
     self->attempt_.open = false;
 }
 

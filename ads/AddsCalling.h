@@ -127,6 +127,8 @@ private:
         IAdsInterface* network = nullptr;  // compared, never called
         bool paid = false;
         bool live = false;
+        bool closed = false;  // its ad closed on `network` at `closedAt` (real time)
+        double closedAt = 0;
     };
 
     // True when a network took the ad (its show call was made and no display failure came back); the events name what a late display failure
@@ -152,6 +154,9 @@ private:
 
     Attempt attempt_;
     RewardRequest reward_;
+    // The request before it, when its ad had closed unpaid: a reward its network sends shortly
+    // after the close still goes to it unless the newer request was shown on that network too.
+    RewardRequest closed_;
     std::uint64_t nextId_ = 1;
     static engine::RunStatic<engine::Ref<AddsCalling>> s_instance;
     static engine::RunStatic<engine::Signal<bool>> s_onGamePaused;

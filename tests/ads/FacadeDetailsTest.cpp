@@ -139,3 +139,57 @@ TEST(PopupView, EachCopyStopsListeningWhenDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reward that a network sends shortly after its ad closed belongs to that ad's request, also
+// when the player has asked for the next rewarded video in the meantime.
+TEST(AddsCalling, LateRewardPaysTheClosedRequestAfterANewRequestStarted) {
+    AdsWorld w;
+    w.adds->PrefKey = Adds::AdPrefKey::Max;
+    w.adds->DisableInhouse = Adds::Status::Yes;
+    int first = 0, second = 0, third = 0;
+    w.max.rewardedReady = true;
+    AdsManager::Rewarded_Ad([&] { ++first; });
+    AddsCalling::OnAdClosed(&w.max, true);
+    // Next request while the first reward is still on its way: the other network shows it.
+    w.levelPlay.rewardedReady = true;
+    AdsManager::Rewarded_Ad([&] { ++second; });
+    ASSERT_EQ(w.levelPlay.rewardedShown, 1);
+    w.world.Advance(0.25);
+    AddsCalling::ClaimReward(&w.max);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
+    AddsCalling::ClaimReward(&w.max);
+    AddsCalling::ClaimReward(&w.levelPlay);
+    AddsCalling::ClaimReward(&w.levelPlay);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+
+    // No network has a video: the new request is paid at once and the late reward still pays the
+    // closed one.
+    w.levelPlay.rewardedReady = true;
+    first = second = 0;
+    AdsManager::Rewarded_Ad([&] { ++first; });
+    AddsCalling::OnAdClosed(&w.levelPlay, true);
+    AdsManager::Rewarded_Ad([&] { ++second; });
+    EXPECT_EQ(second, 1);
+    AddsCalling::ClaimReward(&w.levelPlay);
+    EXPECT_EQ(first, 1);
+
+    // Long after the close a report no longer reaches a closed request.
+    w.max.rewardedReady = true;
+    first = 0;
+    AdsManager::Rewarded_Ad([&] { ++first; });
+    AddsCalling::OnAdClosed(&w.max, true);
+    w.levelPlay.rewardedReady = true;
+    AdsManager::Rewarded_Ad([&] { ++third; });
+    w.world.Advance(5.0);
+    AddsCalling::ClaimReward(&w.max);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(third, 0);
+    AddsCalling::ClaimReward(&w.levelPlay);
+    EXPECT_EQ(third, 1);
+}
+
+}  // namespace
