@@ -770,6 +770,9 @@ def script_for(n, routes):
         # The last task's end event comes 3 s after it and the completed panel 2 s later.
         done = load + route.t + 5.5
         events.append({"t": round(done + 0.5, 5), "ad": "close"})
+        # The hand-progress panel opens over the results after a completion; closing it shows
+        # the completed panel again.
+        events.append({"t": round(done + 1.0, 5), "tap": "HandCloseButton"})
         events.append({"t": round(done + 1.5, 5), "tap": "CompletedMenuButton"})
         t = done + 1.5 + 1 / 30
     return {"events": events}
@@ -851,6 +854,8 @@ def main():
             if prefs.get("UnlockedLevel") != n + 1:
                 sys.exit("level%d.json does not finish level %d" % (n, n))
             stale += write({os.path.join(CONTENT, "scripts", "level%d.json" % n): script_text(events).encode()}, False)
+        import shutil
+        shutil.rmtree(work, ignore_errors=True)
     elif not binary and not check:
         print("walkthroughs left as they are (give --tallowby BUILD/app/tallowby to write them)")
     for s in stale:
