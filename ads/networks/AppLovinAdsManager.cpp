@@ -412,10 +412,17 @@ void AppLovinAdsManager::ShowNativeBanner() {
         HideInHouse(IInHouseAds::Slot::Native);
     }
     const std::string& unit = AddIds::Get().AppLovinNativeBannerId;
+    // A medium rectangle made under an id that a download has replaced since is not reused.
+    if (!nativeUnit_.empty() && nativeUnit_ != unit) {
+        MaxAds::DestroyMediumRect(nativeUnit_);
+        nativeUnit_.clear();
+        IsNativeBannerLoaded = false;
+    }
     if (!IsNativeBannerLoaded) {
         const bool tablet = DeviceTypeChecker::GetDeviceType() == DeviceTypeChecker::ENUM_Device_Type::Tablet;
         MaxAds::CreateMediumRect(unit, tablet ? BannerPosition::CenterLeft : BannerPosition::BottomLeft);
         MaxAds::SetMediumRectWidth(unit, 500.0f);
+        nativeUnit_ = unit;
     }
     MaxAds::ShowMediumRect(unit);
     IsNativeBannerShowing = IsNativeBannerLoaded;
@@ -423,10 +430,14 @@ void AppLovinAdsManager::ShowNativeBanner() {
 
 void AppLovinAdsManager::HideNativeBanner() {
     IsNativeBannerShowing = false;
-    MaxAds::HideMediumRect(AddIds::Get().AppLovinNativeBannerId);
+    const std::string& unit = AddIds::Get().AppLovinNativeBannerId;
+    MaxAds::HideMediumRect(unit);
+    if (!nativeUnit_.empty() && nativeUnit_ != unit) MaxAds::HideMediumRect(nativeUnit_);
 }
 
-void AppLovinAdsManager::OnMRecAdLoadedEvent(const std::string&, const AdInfo&) {
+void AppLovinAdsManager::OnMRecAdLoadedEvent(const std::string& adUnitId, const AdInfo&) {
+    // A medium rectangle destroyed since it was made is no longer this adapter's concern.
+    if (!nativeUnit_.empty() && adUnitId != nativeUnit_) return;
     Logger("Loaded MREC");
     IsNativeBannerLoaded = IsNativeBannerShowing = true;
     HideInHouse(IInHouseAds::Slot::Native);

@@ -112,6 +112,8 @@ private:
     bool fullScreenShowing_ = false;
     // Units of the banners created and not destroyed since.
     std::string createdBanners_[2];
+    // Unit of the medium rectangle created and not destroyed since ("" for none).
+    std::string nativeUnit_;
     AppForeground foreground_;
     // Real time of the unanswered load of the interstitial [0] and rewarded [1] unit; below 0: none.
     double loadAsked_[2] = {-1, -1};

@@ -225,3 +225,33 @@ TEST(AdapterLoadSequences, StepsOnGameTimeAndRestartFromTheBeginning) {
     rig.world.Advance(0.5);
     EXPECT_TRUE(rig.calling->CanShowAppOpen);
 }
+
+// The same for the native banner: hiding reaches the medium rectangle made under the old id, and
+// the next show makes one for the new id instead of showing a unit that was never made.
+TEST(AppLovinAdsManager, NativeBannerUnderAReplacedIdIsNotReused) {
+    const std::string newNative = "native00000000002";
+    AdsRig rig;
+    rig.StartNetworks();
+    rig.calling->CanShowNativeAd = true;
+    rig.max->ShowNativeBanner();
+    rig.sdk.max.Loaded(AdFormat::MRec, kNative);
+    rig.world.Step();
+    ASSERT_TRUE(rig.max->IsNativeBannerLoaded);
+    ASSERT_TRUE(rig.sdk.max.mediumRects.at(kNative).shown);
+    AddIds::Get().AppLovinNativeBannerId = newNative;
+
+    rig.calling->HideNativeBanner();
+    EXPECT_FALSE(rig.sdk.max.mediumRects.at(kNative).shown);
+    rig.max->ShowNativeBanner();
+    EXPECT_EQ(rig.sdk.max.mediumRects.count(kNative), 0u);
+    ASSERT_EQ(rig.sdk.max.mediumRects.count(newNative), 1u);
+    EXPECT_EQ(rig.Count("AppLovin", "CreateMediumRect", newNative), 1);
+    EXPECT_FALSE(rig.max->IsNativeBannerLoaded);
+    // A late load report of the old unit does not count for the new one.
+    rig.sdk.max.Loaded(AdFormat::MRec, kNative);
+    rig.world.Step();
+    EXPECT_FALSE(rig.max->IsNativeBannerLoaded);
+    rig.sdk.max.Loaded(AdFormat::MRec, newNative);
+    rig.world.Step();
+    EXPECT_TRUE(rig.max->IsNativeBannerLoaded);
+}
