@@ -1,10 +1,12 @@
 #include "app/RunSettings.h"
 
 #include "engine/io/JsonFile.h"
+#include "engine/io/QuoteInput.h"
 
 namespace {
 [[noreturn]] void Fail(const std::filesystem::path& file, const std::string& key, const std::string& msg) {
-    throw std::runtime_error(file.string() + ": " + key + ": " + msg);
+    // The key path comes from the file: a huge key is cut so the message stays short.
+    throw std::runtime_error(file.string() + ": " + engine::ShowInput(key, engine::kQuotedInputBytes, false) + ": " + msg);
 }
 
 double Seconds(const nlohmann::json& v, const std::filesystem::path& file, const std::string& key) {

@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/JsonFile.h"
+#include "engine/io/QuoteInput.h"
 #include "engine/physics/BehaviourCalls.h"
 #include "engine/popup/NativePopup.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -82,7 +83,7 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
         const Json& e = events[i];
         if (!e.is_object()) Fail(source, i, "an event is an object");
         for (auto& [k, _] : e.items())
-            if (!keys.count(k)) Fail(source, i, "unknown key '" + k + "'");
+            if (!keys.count(k)) Fail(source, i, "unknown key " + engine::QuoteInput(k));
         if (!e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0) Fail(source, i, "needs a time \"t\" >= 0");
         double t = e["t"].get<double>();
         std::optional<double> span;
@@ -107,14 +108,14 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
                 if (!e["on"].is_string() || e["on"].get<std::string>().empty()) Fail(source, i, "\"on\" names an object");
                 a.on = e["on"].get<std::string>();
                 auto kinds = reg.OperationArgKinds(a.name);
-                if (kinds.empty()) Fail(source, i, "unknown operation '" + a.name + "': no component type has it");
+                if (kinds.empty()) Fail(source, i, "unknown operation " + engine::QuoteInput(a.name) + ": no component type has it");
                 if (std::none_of(kinds.begin(), kinds.end(), [&](engine::ArgKind k) { return ArgFits(k, a.arg); }))
-                    Fail(source, i, "operation '" + a.name + "' takes other arguments");
+                    Fail(source, i, "operation " + engine::QuoteInput(a.name) + " takes other arguments");
             } else {
                 const engine::StaticOperationInfo* op = reg.FindStaticOperation(a.name);
-                if (!op) Fail(source, i, "unknown operation '" + a.name + "'");
+                if (!op) Fail(source, i, "unknown operation " + engine::QuoteInput(a.name));
                 if (!ArgFits(op->arg, a.arg))
-                    Fail(source, i, "operation '" + a.name + "' takes " + (op->arg == engine::ArgKind::None ? std::string("no argument") : std::string("one ") + engine::ArgKindName(op->arg)));
+                    Fail(source, i, "operation " + engine::QuoteInput(a.name) + " takes " + (op->arg == engine::ArgKind::None ? std::string("no argument") : std::string("one ") + engine::ArgKindName(op->arg)));
             }
             p.actions_.push_back(a);
         } else if (e.contains("app")) {
@@ -229,13 +230,13 @@ void ScriptPlayer::Run(const Action& a) {
             const std::string what = "script: event " + std::to_string(a.index) + ": ";
             if (a.on.empty()) {
                 engine::Guarded("script call", [&] {
-                    if (!reg.InvokeStatic(a.name, a.arg)) log.Write(engine::LogLevel::Error, what + "call '" + a.name + "' could not be made");
+                    if (!reg.InvokeStatic(a.name, a.arg)) log.Write(engine::LogLevel::Error, what + "call " + engine::QuoteInput(a.name) + " could not be made");
                 });
                 break;
             }
             engine::GameObject* go = FindNamed(a.on);
             if (!go) {
-                log.Write(engine::LogLevel::Error, what + "no object named '" + a.on + "' for call '" + a.name + "'");
+                log.Write(engine::LogLevel::Error, what + "no object named " + engine::QuoteInput(a.on) + " for call " + engine::QuoteInput(a.name));
                 break;
             }
             // As a persistent call of level data: the first component of the object that has the operation.
@@ -248,11 +249,11 @@ void ScriptPlayer::Run(const Action& a) {
                 }
             }
             if (!target) {
-                log.Write(engine::LogLevel::Error, what + "'" + a.on + "' has no component with operation '" + a.name + "'");
+                log.Write(engine::LogLevel::Error, what + engine::QuoteInput(a.on) + " has no component with operation " + engine::QuoteInput(a.name));
                 break;
             }
             engine::Guarded(*target, "script call", [&] {
-                if (!reg.InvokeOperation(*target, a.name, a.arg)) log.Write(engine::LogLevel::Error, what + "call '" + a.name + "' on '" + a.on + "' could not be made");
+                if (!reg.InvokeOperation(*target, a.name, a.arg)) log.Write(engine::LogLevel::Error, what + "call " + engine::QuoteInput(a.name) + " on " + engine::QuoteInput(a.on) + " could not be made");
             });
             break;
         }
@@ -264,7 +265,7 @@ void ScriptPlayer::Run(const Action& a) {
             break;
         case Kind::Popup:
             if (!engine::popup::PopupService::Current().Answer(a.name))
-                engine::Runtime::Current().GetLog().Write(engine::LogLevel::Warning, "script: event " + std::to_string(a.index) + ": no open dialog has the answer '" + a.name + "'");
+                engine::Runtime::Current().GetLog().Write(engine::LogLevel::Warning, "script: event " + std::to_string(a.index) + ": no open dialog has the answer " + engine::QuoteInput(a.name));
             break;
         case Kind::Ad:
             if (!(a.name == "close" ? engine::sdk::SandboxCloseAd() : engine::sdk::SandboxClickAd()))
@@ -277,14 +278,14 @@ void ScriptPlayer::Run(const Action& a) {
                 const auto result = ui->Events().TapByName(a.name);
                 if (result != engine::EventSystem::TapResult::NotFound) {
                     if (result != engine::EventSystem::TapResult::Clicked)
-                        engine::Runtime::Current().GetLog().Write(engine::LogLevel::Warning, "script: tap '" + a.name + "': " +
+                        engine::Runtime::Current().GetLog().Write(engine::LogLevel::Warning, "script: tap " + engine::QuoteInput(a.name) + ": " +
                                                                                                engine::EventSystem::Describe(result));
                     break;
                 }
             }
             engine::GameObject* go = engine::FindGameObject(a.name);
             if (!go) {
-                engine::Runtime::Current().GetLog().Write(engine::LogLevel::Warning, "script: no active control named '" + a.name + "' to tap");
+                engine::Runtime::Current().GetLog().Write(engine::LogLevel::Warning, "script: no active control named " + engine::QuoteInput(a.name) + " to tap");
                 return;
             }
             engine::PointerEventData data;

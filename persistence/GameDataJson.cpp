@@ -5,6 +5,8 @@
 #include <limits>
 #include <set>
 
+#include "engine/io/QuoteInput.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -15,7 +17,7 @@ using OJson = nlohmann::ordered_json;
 void CheckKeys(const Json& j, const std::string& path, const std::set<std::string>& keys) {
     if (!j.is_object()) Fail(path, "expected an object");
     for (auto& [k, _] : j.items())
-        if (!keys.count(k)) Fail(path + "." + k, "unknown field");
+        if (!keys.count(k)) Fail(path + "." + engine::ShowInput(k, engine::kQuotedInputBytes, false), "unknown field");
     for (auto& k : keys)
         if (!j.contains(k)) Fail(path + "." + k, "missing field");
 }

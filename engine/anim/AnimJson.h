@@ -7,6 +7,7 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+#include "engine/io/QuoteInput.h"
 
 namespace engine::detail {
 
@@ -17,7 +18,7 @@ namespace engine::detail {
 inline void AnimOnlyKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const std::string& where) {
     for (auto& [key, _] : j.items()) {
         bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
-        if (!ok) AnimFail(where, "unknown key '" + key + "'");
+        if (!ok) AnimFail(where, "unknown key " + engine::QuoteInput(key));
     }
 }
 

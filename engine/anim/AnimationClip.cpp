@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
+#include "engine/io/QuoteInput.h"
 
 namespace engine {
 
@@ -69,7 +70,7 @@ void AnimationClip::AddEvent(AnimationEvent event) {
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadFromJson(const Json& doc, const std::string& name) {
-    const std::string where = "animation clip '" + name + "'";
+    const std::string where = "animation clip " + engine::QuoteInput(name);
     if (!doc.is_object()) AnimFail(where, "expected a JSON object");
     AnimOnlyKeys(doc, {"length", "curves", "events"}, where);
     auto clip = std::make_shared<AnimationClip>();
@@ -105,8 +106,8 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadFromJson(const Json& doc, cons
             }
             for (const TransformCurve& other : clip->curves)
                 if (other.path == curve.path && other.property == curve.property)
-                    AnimFail(at, std::string("a second ") + CurvePropertyName(curve.property) + " curve for path '" +
-                                 curve.path + "'");
+                    AnimFail(at, std::string("a second ") + CurvePropertyName(curve.property) + " curve for path " +
+                                 engine::QuoteInput(curve.path));
             lastTime = std::max(lastTime, curve.keys.back().time);
             clip->curves.push_back(std::move(curve));
         }

@@ -10,6 +10,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
+#include "engine/io/QuoteInput.h"
 
 namespace engine {
 
@@ -38,7 +39,7 @@ int Animator::StringToHash(const std::string& name) {
 }
 
 void Animator::WarnOnce(const std::string& key, const std::string& message) const {
-    if (warned_.insert(key).second) Debug::LogWarning("Animator on '" + Name() + "': " + message);
+    if (warned_.insert(key).second) Debug::LogWarning("Animator on " + engine::QuoteInput(Name()) + ": " + message);
 }
 
 // ---------------------------------------------------------------- set-up
@@ -54,7 +55,7 @@ bool Animator::EnsureController() {
         resolvedName_ = controller;
         auto loaded = Resources::Load<AnimatorController>(controller);
         if (!loaded) {
-            WarnOnce("controller:" + controller, "controller '" + controller + "' not found or unreadable");
+            WarnOnce("controller:" + controller, "controller " + engine::QuoteInput(controller) + " not found or unreadable");
         } else {
             controller_ = std::move(loaded);
             Restart();
@@ -114,7 +115,7 @@ void Animator::ResolveTransitions() {
         r.to = controller_->FindState(t.to);
         if ((r.from < 0 && t.from != AnimatorTransition::kAnyState) || r.to < 0) {
             WarnOnce("transition:" + t.from + ">" + t.to,
-                     "transition " + t.from + " -> " + t.to + " names an unknown state and is skipped");
+                     "transition " + engine::QuoteInput(t.from) + " -> " + engine::QuoteInput(t.to) + " names an unknown state and is skipped");
             continue;
         }
         transitions_.push_back(r);
@@ -133,7 +134,7 @@ void Animator::BindTransforms() {
         b.path = path;
         b.property = prop;
         Transform* t = path.empty() ? &GetTransform() : GetTransform().Find(path);
-        if (!t) WarnOnce("path:" + path, "no child '" + path + "' to animate");
+        if (!t) WarnOnce("path:" + path, "no child " + engine::QuoteInput(path) + " to animate");
         b.target = Ref<Transform>(t);
         // The pose before animation is what a state without a curve for it shows. A transform
         // bound before keeps the values it had then, so a rebind never takes in an animated pose.
@@ -167,14 +168,14 @@ void Animator::BindTransforms() {
 int Animator::ParamIndex(const std::string& name, AnimatorParameterType wanted, bool forWrite) const {
     const AnimatorParameter* decl = controller_ ? controller_->FindParameter(name) : nullptr;
     if (!decl || params_.size() != controller_->parameters.size()) {
-        WarnOnce("param:" + name, "parameter '" + name + "' does not exist");
+        WarnOnce("param:" + name, "parameter " + engine::QuoteInput(name) + " does not exist");
         return -1;
     }
     const auto index = static_cast<int>(decl - controller_->parameters.data());
     const AnimatorParameterType type = params_[static_cast<std::size_t>(index)].type;
     const bool readsTrigger = !forWrite && wanted == AnimatorParameterType::Bool && type == AnimatorParameterType::Trigger;
     if (type != wanted && !readsTrigger) {
-        WarnOnce("param:" + name, "parameter '" + name + "' is not " + TypeWord(wanted));
+        WarnOnce("param:" + name, "parameter " + engine::QuoteInput(name) + " is not " + TypeWord(wanted));
         return -1;
     }
     return index;
@@ -223,7 +224,7 @@ int Animator::StateToPlay(const std::string& stateName, int layer) {
     }
     if (!EnsureController()) return -1;
     const int s = controller_->FindState(stateName);
-    if (s < 0) WarnOnce("state:" + stateName, "state '" + stateName + "' could not be found");
+    if (s < 0) WarnOnce("state:" + stateName, "state " + engine::QuoteInput(stateName) + " could not be found");
     return s;
 }
 
@@ -361,7 +362,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const ParameterValue* p = Param(c.parameter);
         if (!p) {
-            WarnOnce("param:" + c.parameter, "parameter '" + c.parameter + "' does not exist");
+            WarnOnce("param:" + c.parameter, "parameter " + engine::QuoteInput(c.parameter) + " does not exist");
             return false;
         }
         const float number = p->type == AnimatorParameterType::Int ? static_cast<float>(p->i) : p->f;
@@ -484,10 +485,10 @@ void Animator::FireEvents(const std::vector<PendingEvent>& events) {
                 if (registry.InvokeOperation(*c, e.operation, Argument{e.argument})) handled = true;
             } catch (const std::exception& ex) {
                 handled = true;
-                Debug::LogError("Animator on '" + Name() + "': clip event '" + e.operation + "' failed: " + ex.what());
+                Debug::LogError("Animator on " + engine::QuoteInput(Name()) + ": clip event " + engine::QuoteInput(e.operation) + " failed: " + ex.what());
             }
         }
-        if (!handled) WarnOnce("event:" + e.operation, "no receiver for clip event '" + e.operation + "'");
+        if (!handled) WarnOnce("event:" + e.operation, "no receiver for clip event " + engine::QuoteInput(e.operation));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
+#include "engine/io/QuoteInput.h"
 
 namespace engine {
 
@@ -127,27 +128,27 @@ int AnimatorController::DefaultStateIndex() const {
 }
 
 void AnimatorController::Validate() const {
-    const std::string where = "animator controller '" + name + "'";
+    const std::string where = "animator controller " + engine::QuoteInput(name);
     if (states.empty()) AnimFail(where, "has no states");
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         if (parameters[i].name.empty()) AnimFail(where, "a parameter has no name");
         for (std::size_t j = 0; j < i; ++j)
-            if (parameters[j].name == parameters[i].name) AnimFail(where, "parameter '" + parameters[i].name + "' is declared twice");
+            if (parameters[j].name == parameters[i].name) AnimFail(where, "parameter " + engine::QuoteInput(parameters[i].name) + " is declared twice");
     }
     for (std::size_t i = 0; i < states.size(); ++i) {
         const AnimatorState& s = states[i];
         if (s.name.empty()) AnimFail(where, "a state has no name");
         if (s.name == AnimatorTransition::kAnyState) AnimFail(where, "\"Any\" is reserved and cannot name a state");
         for (std::size_t j = 0; j < i; ++j)
-            if (states[j].name == s.name) AnimFail(where, "state '" + s.name + "' is declared twice");
+            if (states[j].name == s.name) AnimFail(where, "state " + engine::QuoteInput(s.name) + " is declared twice");
         if (!s.speedParameter.empty()) {
             const AnimatorParameter* p = FindParameter(s.speedParameter);
-            if (!p) AnimFail(where, "state '" + s.name + "': unknown speed parameter '" + s.speedParameter + "'");
+            if (!p) AnimFail(where, "state " + engine::QuoteInput(s.name) + ": unknown speed parameter " + engine::QuoteInput(s.speedParameter));
             if (p->type != AnimatorParameterType::Float && p->type != AnimatorParameterType::Int)
-                AnimFail(where, "state '" + s.name + "': speed parameter '" + s.speedParameter + "' is not a number");
+                AnimFail(where, "state " + engine::QuoteInput(s.name) + ": speed parameter " + engine::QuoteInput(s.speedParameter) + " is not a number");
         }
     }
-    if (DefaultStateIndex() < 0) AnimFail(where, "default state '" + defaultState + "' does not exist");
+    if (DefaultStateIndex() < 0) AnimFail(where, "default state " + engine::QuoteInput(defaultState) + " does not exist");
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         const AnimatorTransition& t = transitions[i];
         const std::string at = where + " transition " + std::to_string(i) + " (" + t.from + " -> " + t.to + ")";
@@ -159,7 +160,7 @@ void AnimatorController::Validate() const {
         if (t.from == AnimatorTransition::kAnyState && t.hasExitTime) AnimFail(at, "a transition from Any has no exit time");
         for (const AnimatorCondition& c : t.conditions) {
             const AnimatorParameter* p = FindParameter(c.parameter);
-            if (!p) AnimFail(at, "unknown parameter '" + c.parameter + "'");
+            if (!p) AnimFail(at, "unknown parameter " + engine::QuoteInput(c.parameter));
             bool fits = false;
             switch (c.mode) {
                 case ConditionMode::TriggerSet: fits = p->type == AnimatorParameterType::Trigger; break;
@@ -172,14 +173,14 @@ void AnimatorController::Validate() const {
                     fits = p->type == AnimatorParameterType::Float || p->type == AnimatorParameterType::Int;
                     break;
             }
-            if (!fits) AnimFail(at, "condition does not fit " + std::string(TypeName(p->type)) + " parameter '" + c.parameter + "'");
+            if (!fits) AnimFail(at, "condition does not fit " + std::string(TypeName(p->type)) + " parameter " + engine::QuoteInput(c.parameter));
         }
     }
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFromJson(const Json& doc, const std::string& name,
                                                                      const ClipResolver& clips) {
-    const std::string where = "animator controller '" + name + "'";
+    const std::string where = "animator controller " + engine::QuoteInput(name);
     if (!doc.is_object()) AnimFail(where, "expected a JSON object");
     AnimOnlyKeys(doc, {"parameters", "states", "transitions", "defaultState"}, where);
     auto c = std::make_shared<AnimatorController>();
@@ -204,7 +205,7 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFromJson(const Json&
         st.loop = ReadBool(s, "loop", true, at);
         if (!st.clipName.empty()) {
             st.clip = clips ? clips(st.clipName) : nullptr;
-            if (!st.clip) AnimFail(at, "clip '" + st.clipName + "' not found or unreadable");
+            if (!st.clip) AnimFail(at, "clip " + engine::QuoteInput(st.clipName) + " not found or unreadable");
         }
         c->states.push_back(std::move(st));
     }

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/QuoteInput.h"
 
 namespace engine {
 
@@ -19,7 +20,7 @@ AudioMixer* Mixer(bool create) {
 
 bool AudioSource::CanPlay(const char* what) const {
     if (IsActiveAndEnabled()) return true;
-    Debug::LogWarning(std::string("AudioSource on '") + Name() + "': cannot " + what + " while disabled or inactive");
+    Debug::LogWarning("AudioSource on " + QuoteInput(Name()) + ": cannot " + what + " while disabled or inactive");
     return false;
 }
 
@@ -45,7 +46,7 @@ void AudioSource::UnPause() {
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     if (!oneShot) {
-        Debug::LogWarning("AudioSource on '" + Name() + "': PlayOneShot was called without a clip");
+        Debug::LogWarning("AudioSource on " + QuoteInput(Name()) + ": PlayOneShot was called without a clip");
         return;
     }
     if (!CanPlay("play a one-shot")) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/io/QuoteInput.h"
 
 namespace engine {
 
@@ -52,7 +53,7 @@ std::int16_t Convert(const std::uint8_t* p, std::uint16_t format, int bits) {
 }  // namespace
 
 std::shared_ptr<AudioClip> WavReader::Read(std::span<const std::uint8_t> bytes, const std::string& name) {
-    const std::string where = "WAV '" + name + "': ";
+    const std::string where = "WAV " + QuoteInput(name) + ": ";
     auto fail = [&](const std::string& what) -> std::runtime_error { return std::runtime_error(where + what); };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         throw fail("not a RIFF WAVE file");

@@ -7,6 +7,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/InvokeScheduler.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/QuoteInput.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ bool Behaviour::IsActiveAndEnabled() const { return IsAlive() && enabled_ && Get
 
 SequenceHandle Behaviour::StartSequence(Sequence sequence) {
     if (!IsAlive() || !GetGameObject().ActiveInHierarchy()) {
-        Debug::LogError("Coroutine couldn't be started because the the game object '" + Name() + "' is inactive!");
+        Debug::LogError("Coroutine couldn't be started because the the game object " + QuoteInput(Name()) + " is inactive!");
         return {};
     }
     // Handles of finished sequences are swept in bulk once the list has doubled since the last

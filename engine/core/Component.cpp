@@ -6,6 +6,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/io/QuoteInput.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ bool Component::CompareTag(const std::string& tag) const { return gameObject_->C
 
 void Component::DestroyDeferred() {
     if (this == &gameObject_->GetTransform()) {
-        Debug::LogError("Can't destroy Transform component of '" + gameObject_->Name() + "'");
+        Debug::LogError("Can't destroy Transform component of " + QuoteInput(gameObject_->Name()));
         return;
     }
     if (!IsAlive()) return;
@@ -39,7 +40,7 @@ void Component::DestroyNow() {
     // Its whole object is going: it is freed with it.
     if (gameObject_->BeingDestroyed()) return;
     if (this == &gameObject_->GetTransform()) {
-        Debug::LogError("Can't destroy Transform component of '" + gameObject_->Name() + "'");
+        Debug::LogError("Can't destroy Transform component of " + QuoteInput(gameObject_->Name()));
         return;
     }
     MarkDead();

@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/io/QuoteInput.h"
 
 namespace engine {
 
@@ -88,7 +89,7 @@ std::vector<Component*> GameObject::Components() const {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31)
-        Debug::LogError("SetLayer: layer " + std::to_string(layer) + " of '" + Name() + "' is outside 0..31; clamped");
+        Debug::LogError("SetLayer: layer " + std::to_string(layer) + " of " + QuoteInput(Name()) + " is outside 0..31; clamped");
     layer_ = std::clamp(layer, 0, 31);
     if (g_layerHook) g_layerHook(*this);
 }

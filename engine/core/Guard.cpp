@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Debug.h"
+#include "engine/io/QuoteInput.h"
 
 namespace engine::detail {
 
@@ -20,7 +21,7 @@ std::string CurrentErrorText() {
 void LogCallbackError(const char* what, const Component* target) {
     std::string text = CurrentErrorText();
     if (target)
-        Debug::LogError(std::string(what) + " of " + target->TypeName() + " on '" + target->Name() + "' failed: " + text);
+        Debug::LogError(std::string(what) + " of " + target->TypeName() + " on " + QuoteInput(target->Name()) + " failed: " + text);
     else
         Debug::LogError(std::string(what) + " failed: " + text);
 }

@@ -9,6 +9,7 @@
 #include "engine/physics/BehaviourCalls.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/time/Time.h"
+#include "engine/io/QuoteInput.h"
 
 namespace engine {
 
@@ -109,7 +110,7 @@ CollisionFlags CharacterController::Move(const Vector3& delta) {
     PhysicsWorld* world = World();
     if (!world || !IsActiveAndEnabled()) return CollisionFlags::None;
     if (!Finite(delta)) {
-        Debug::LogError("CharacterController.Move on '" + Name() + "' ignored a non-finite motion");
+        Debug::LogError("CharacterController.Move on " + QuoteInput(Name()) + " ignored a non-finite motion");
         return CollisionFlags::None;
     }
     world->SyncController(*this);

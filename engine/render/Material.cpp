@@ -1,4 +1,5 @@
 #include "engine/render/Material.h"
+#include "engine/io/QuoteInput.h"
 
 #include <cmath>
 #include <fstream>
@@ -25,7 +26,7 @@ std::shared_ptr<Texture2D> Material::mainTexture() const {
 }
 
 std::shared_ptr<Material> Material::FromJson(const nlohmann::json& doc, std::string name, const TextureLookup& lookup) {
-    auto fail = [&](const std::string& why) { throw std::runtime_error("material '" + name + "': " + why); };
+    auto fail = [&](const std::string& why) { throw std::runtime_error("material " + QuoteInput(name) + ": " + why); };
     if (!doc.is_object())
         fail("expected a JSON object");
     auto m = std::make_shared<Material>(name);
@@ -53,15 +54,15 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& doc, std::str
                 fail("\"textures\" must map property names to texture names");
             for (auto& [property, texName] : value.items()) {
                 if (!texName.is_string())
-                    fail("texture property '" + property + "' must name a texture");
+                    fail("texture property " + QuoteInput(property) + " must name a texture");
                 auto tex = lookup ? lookup(texName.get<std::string>()) : nullptr;
                 if (!tex)
-                    fail("texture '" + texName.get<std::string>() + "' of property '" + property +
-                         "' not found or unreadable");
+                    fail("texture " + QuoteInput(texName.get<std::string>()) + " of property " + QuoteInput(property) +
+                         " not found or unreadable");
                 m->SetTexture(property, std::move(tex));
             }
         } else {
-            fail("unknown key \"" + key + "\"");
+            fail("unknown key \"" + ShowInput(key, kQuotedInputBytes, false) + "\"");
         }
     }
     return m;
@@ -79,7 +80,7 @@ std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file, 
     try {
         doc = nlohmann::json::parse(in);
     } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error("material '" + name + "': not valid JSON: " + e.what());
+        throw std::runtime_error("material " + QuoteInput(name) + ": not valid JSON: " + e.what());
     }
     return FromJson(doc, std::move(name), lookup);
 }

@@ -1,4 +1,5 @@
 #include "engine/render/PrimitiveType.h"
+#include "engine/io/QuoteInput.h"
 
 #include <array>
 
@@ -28,7 +29,7 @@ void FieldCodec<PrimitiveType>::Read(const Json& j, PrimitiveType& value, LoadCo
     if (!parsed) {
         std::string known;
         for (auto* n : kNames) known += known.empty() ? n : std::string(", ") + n;
-        ctx.Fail("unknown mesh '" + j.get<std::string>() + "' (known: " + known + ")");
+        ctx.Fail("unknown mesh " + QuoteInput(j.get<std::string>()) + " (known: " + known + ")");
     }
     value = *parsed;
 }

@@ -1,4 +1,5 @@
 #include "engine/render/Texture2D.h"
+#include "engine/io/QuoteInput.h"
 
 #include <cstring>
 #include <fstream>
@@ -47,18 +48,18 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::filesystem::path& file)
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* data, std::size_t size, std::string name) {
     if (size == 0 || size > static_cast<std::size_t>(INT32_MAX))
-        throw std::runtime_error("'" + name + "': empty or oversized image file");
+        throw std::runtime_error(QuoteInput(name) + ": empty or oversized image file");
     const int len = static_cast<int>(size);
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, len, &w, &h, &channels))
-        throw std::runtime_error("'" + name + "' is not a readable image: " + stbi_failure_reason());
+        throw std::runtime_error(QuoteInput(name) + " is not a readable image: " + stbi_failure_reason());
     if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize)
-        throw std::runtime_error("'" + name + "' is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
+        throw std::runtime_error(QuoteInput(name) + " is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
                                  std::to_string(kMaxSize) + " on a side");
     std::unique_ptr<stbi_uc, void (*)(void*)> decoded(stbi_load_from_memory(data, len, &w, &h, &channels, 4),
                                                       stbi_image_free);
     if (!decoded)
-        throw std::runtime_error("'" + name + "' could not be decoded: " + stbi_failure_reason());
+        throw std::runtime_error(QuoteInput(name) + " could not be decoded: " + stbi_failure_reason());
     // Image files store the top row first; textures keep the bottom row first, as GL samples them.
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     std::vector<std::uint8_t> px(row * static_cast<std::size_t>(h));
@@ -89,7 +90,7 @@ std::vector<std::uint8_t> Texture2D::EncodePng() const {
         v->insert(v->end(), bytes, bytes + size);
     };
     if (!stbi_write_png_to_func(append, &out, width_, height_, 4, topFirst.data(), static_cast<int>(row)))
-        throw std::runtime_error("'" + name_ + "' could not be encoded as PNG");
+        throw std::runtime_error(QuoteInput(name_) + " could not be encoded as PNG");
     return out;
 }
 

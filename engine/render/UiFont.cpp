@@ -9,6 +9,7 @@
 #include <stb_truetype.h>
 
 #include "engine/scene/Resources.h"
+#include "engine/io/QuoteInput.h"
 
 namespace engine {
 
@@ -59,7 +60,7 @@ std::vector<std::filesystem::path> UiFont::SearchPaths(const std::string& name) 
 
 std::unique_ptr<UiFont> UiFont::Load(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos)
-        throw std::runtime_error("font '" + name + "': not a font name");
+        throw std::runtime_error("font " + QuoteInput(name) + ": not a font name");
     std::string looked;
     for (const auto& p : SearchPaths(name)) {
         looked += (looked.empty() ? "" : ", ") + p.string();
@@ -72,10 +73,10 @@ std::unique_ptr<UiFont> UiFont::Load(const std::string& name) {
         auto* info = reinterpret_cast<stbtt_fontinfo*>(f->info_.data());
         const int offset = stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
         if (f->data_.size() < 12 || offset < 0 || !stbtt_InitFont(info, f->data_.data(), offset))
-            throw std::runtime_error("font '" + name + "': " + p.string() + " is not a TrueType font");
+            throw std::runtime_error("font " + QuoteInput(name) + ": " + p.string() + " is not a TrueType font");
         return f;
     }
-    throw std::runtime_error("font '" + name + "' not found (looked in " + looked +
+    throw std::runtime_error("font " + QuoteInput(name) + " not found (looked in " + looked +
                              "); the default font comes with Debian's fonts-dejavu-core package");
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/Service.h"
 #include "engine/scene/FieldCodec.h"
+#include "engine/io/QuoteInput.h"
 
 namespace engine {
 
@@ -69,7 +70,7 @@ struct FieldCodec<std::shared_ptr<T>> {
         }
         if (!j.is_string()) ctx.Fail("expected a resource name, got " + DescribeJsonType(j));
         value = Resources::Load<T>(j.get<std::string>());
-        if (!value) ctx.Fail("resource '" + j.get<std::string>() + "' not found or unreadable");
+        if (!value) ctx.Fail("resource " + QuoteInput(j.get<std::string>()) + " not found or unreadable");
     }
     static void Copy(std::shared_ptr<T>& dst, const std::shared_ptr<T>& src, const RemapContext&) { dst = src; }
 };

@@ -270,7 +270,7 @@ GameObject& SceneManager::LoadTemplateOrThrow(const std::string& key, const std:
 void DontDestroyOnLoad(GameObject& obj) {
     Transform* root = obj.GetTransform().Root();
     GameObject& go = root->GetGameObject();
-    if (&go != &obj) Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects; moved the root of '" + obj.Name() + "'");
+    if (&go != &obj) Debug::LogWarning("DontDestroyOnLoad only works for root GameObjects; moved the root of " + QuoteInput(obj.Name()));
     go.SetSceneRecursive(&Runtime::Current().Scenes().PersistentScene());
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/io/QuoteInput.h"
 
 namespace engine {
 
@@ -90,11 +91,11 @@ void TweenAnimation::Play() {
         if (auto* img = go.GetComponent<Image>()) tw = Tweens::FillAmount(*img, endValueFloat, duration);
     }
     if (!tw.IsActive()) {
-        Debug::LogError("TweenAnimation on '" + go.Name() + "': cannot animate \"" + animationType + "\" here");
+        Debug::LogError("TweenAnimation on " + QuoteInput(go.Name()) + ": cannot animate " + QuoteInput(animationType) + " here");
         return;
     }
     Ease ease = kDefaultEase;
-    if (!ParseEase(easeType, ease)) Debug::LogWarning("TweenAnimation on '" + go.Name() + "': unknown ease \"" + easeType + "\"");
+    if (!ParseEase(easeType, ease)) Debug::LogWarning("TweenAnimation on " + QuoteInput(go.Name()) + ": unknown ease " + QuoteInput(easeType));
     tw.SetDelay(delay).SetEase(ease).SetLoops(loops, static_cast<LoopType>(loopType < 0 || loopType > 2 ? 0 : loopType)).SetUpdate(realTime)
         .SetRelative(isRelative).SetId(id).SetTarget(t);
     if (isFrom) {

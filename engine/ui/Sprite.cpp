@@ -1,4 +1,5 @@
 #include "engine/ui/Sprite.h"
+#include "engine/io/QuoteInput.h"
 
 #include <set>
 #include <stdexcept>
@@ -20,7 +21,7 @@ std::shared_ptr<Sprite> Sprite::FromJson(const nlohmann::json& doc, std::string 
     if (!doc.is_object()) throw fail("expected a JSON object");
     static const std::set<std::string> keys = {"texture", "rect", "border", "pixelsPerUnit"};
     for (auto& [k, _] : doc.items())
-        if (!keys.count(k)) throw fail("unknown key '" + k + "'");
+        if (!keys.count(k)) throw fail("unknown key " + QuoteInput(k));
     if (!doc.contains("texture") || !doc["texture"].is_string()) throw fail("\"texture\" names a texture resource");
     auto tex = lookup(doc["texture"].get<std::string>());
     if (!tex) throw fail("texture '" + doc["texture"].get<std::string>() + "' not found");

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "persistence/codec/NrbfError.h"
+#include "engine/io/QuoteInput.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ std::string ObjectKindName(const NrbfObject& object)
     switch (object.kind) {
     case NrbfObject::Kind::String: return "a string";
     case NrbfObject::Kind::Array: return "an array";
-    case NrbfObject::Kind::Class: return "an instance of '" + object.classInfo->name + "'";
+    case NrbfObject::Kind::Class: return "an instance of " + engine::QuoteInput(object.classInfo->name);
     }
     return "an object";
 }
@@ -149,10 +150,10 @@ GameDataDecoder::MemberValues GameDataDecoder::Members(const NrbfObject& object,
         std::size_t slot = 0;
         while (slot < count && expected.memberNames[slot] != actual.memberNames[i]) ++slot;
         if (slot == count)
-            throw NrbfError(className() + " has a member '" + actual.memberNames[i] + "' that the record does not have",
+            throw NrbfError(className() + " has a member " + engine::QuoteInput(actual.memberNames[i]) + " that the record does not have",
                             object.offset);
         if (values[slot])
-            throw NrbfError(className() + " has the member '" + actual.memberNames[i] + "' twice", object.offset);
+            throw NrbfError(className() + " has the member " + engine::QuoteInput(actual.memberNames[i]) + " twice", object.offset);
         if (!Fits(actual.memberTypes[i], expected.memberTypes[slot])) {
             throw NrbfError(className() + "." + actual.memberNames[i] +
                                 " is declared with a type other than the record's",
@@ -162,7 +163,7 @@ GameDataDecoder::MemberValues GameDataDecoder::Members(const NrbfObject& object,
     }
     for (std::size_t slot = 0; slot < count; ++slot) {
         if (!values[slot])
-            throw NrbfError(className() + " lacks the member '" + expected.memberNames[slot] + "'", object.offset);
+            throw NrbfError(className() + " lacks the member " + engine::QuoteInput(expected.memberNames[slot]), object.offset);
     }
     return values;
 }

@@ -5,6 +5,7 @@
 
 #include "persistence/codec/NrbfError.h"
 #include "persistence/codec/Utf8.h"
+#include "engine/io/QuoteInput.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ void NrbfReader::ReadMemberTypes(NrbfClassInfo& info)
         const std::size_t offset = cursor_.Offset();
         const std::uint8_t kind = cursor_.U8("member type");
         if (kind > static_cast<std::uint8_t>(NrbfBinaryType::PrimitiveArray))
-            throw NrbfError("member '" + info.memberNames[i] + "' of '" + info.name + "' has unknown type kind " +
+            throw NrbfError("member " + engine::QuoteInput(info.memberNames[i]) + " of " + engine::QuoteInput(info.name) + " has unknown type kind " +
                                 std::to_string(kind),
                             offset);
         kinds.push_back(static_cast<NrbfBinaryType>(kind));
@@ -241,7 +242,7 @@ void NrbfReader::ReadMemberTypes(NrbfClassInfo& info)
     info.memberTypes.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         info.memberTypes.push_back(
-            ReadTypeInfo(kinds[i], "member '" + info.memberNames[i] + "' of '" + info.name + "'"));
+            ReadTypeInfo(kinds[i], "member " + engine::QuoteInput(info.memberNames[i]) + " of " + engine::QuoteInput(info.name)));
 }
 
 NrbfMemberType NrbfReader::ReadTypeInfo(NrbfBinaryType binaryType, const std::string& owner)
@@ -283,7 +284,7 @@ void NrbfReader::ResolveUntyped(NrbfClassInfo& info, std::size_t offset)
     const std::string& library = graph_.LibraryName(info.libraryId);
     if (!untypedMembers_ || !untypedMembers_(info.name, library, info.memberNames, info.memberTypes) ||
         info.memberTypes.size() != info.memberNames.size())
-        throw NrbfError("class '" + info.name + "' comes without member types and is not a class this reader knows",
+        throw NrbfError("class " + engine::QuoteInput(info.name) + " comes without member types and is not a class this reader knows",
                         offset);
 }
 

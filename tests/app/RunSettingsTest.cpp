@@ -26,4 +26,21 @@ TEST(RunSettings, ReadsWebSettingsAndRefusesUnknownOrBadValues) {
     EXPECT_THROW(RunSettings::FromFile("/nonexistent/settings.json"), std::runtime_error);
 }
 
+// A settings file with a huge key: the refusal names it by its first bytes.
+TEST(RunSettings, UnknownKeyIsQuotedByAShortPrefix) {
+    const std::string huge(1 << 20, 'w');
+    for (const std::string& text : {R"({")" + huge + R"(": 1})", R"({"web": {")" + huge + R"(": 1}})"}) {
+        const auto file = Write(text);
+        try {
+            RunSettings::FromFile(file);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 200u + file.string().size()) << what.substr(0, 300);
+            EXPECT_NE(what.find("wwww... ("), std::string::npos) << what.substr(0, 300);
+            EXPECT_NE(what.find(" bytes): unknown setting"), std::string::npos) << what.substr(0, 300);
+        }
+    }
+}
+
 }  // namespace

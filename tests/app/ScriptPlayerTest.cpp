@@ -106,5 +106,35 @@ TEST(ScriptPlayer, RefusesBrokenScriptsNamingTheEvent) {
     }
 }
 
+// A script with a huge key or name: refusals and run-time warnings quote its first bytes only.
+TEST(ScriptPlayer, MessagesQuoteOnlyAShortPrefixOfHugeNames) {
+    World world;
+    const std::string huge(1 << 20, 'z');
+    for (const std::string& text : {R"({"events": [{"t": 0, "press": "Jump", ")" + huge + R"(": 1}]})",
+                                    R"({"events": [{"t": 0, "call": ")" + huge + R"("}]})",
+                                    R"({"events": [{"t": 0, "call": ")" + huge + R"(", "on": "x"}]})"}) {
+        try {
+            ScriptPlayer::FromJson(nlohmann::json::parse(text), "s.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 200u) << what.substr(0, 300);
+            EXPECT_EQ(what.rfind("s.json: event 0: ", 0), 0u) << what.substr(0, 300);
+            EXPECT_NE(what.find("'zzzz"), std::string::npos) << what.substr(0, 300);
+            EXPECT_NE(what.find("...' (1048576 bytes)"), std::string::npos) << what.substr(0, 300);
+        }
+    }
+    auto player = ScriptPlayer::FromJson(nlohmann::json::parse(R"({"events": [{"t": 0, "tap": ")" + huge + R"("}]})"), "s.json");
+    player.Apply(0);
+    int seen = 0;
+    for (const LogEntry& e : world.runtime().GetLog().Entries()) {
+        if (e.message.find("'zzzz") == std::string::npos) continue;
+        ++seen;
+        EXPECT_LT(e.message.size(), 200u) << e.message.substr(0, 300);
+        EXPECT_NE(e.message.find("no active control named 'zzzz"), std::string::npos) << e.message.substr(0, 300);
+    }
+    EXPECT_EQ(seen, 1);
+}
+
 }  // namespace
 }  // namespace engine::testing

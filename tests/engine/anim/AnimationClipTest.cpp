@@ -88,5 +88,29 @@ TEST(AnimationClip, RejectsBrokenDocumentsWithTheReason) {
     }
 }
 
+// A huge name or key in a clip file is quoted by its first bytes only.
+TEST(AnimationClip, ErrorsQuoteOnlyAShortPrefixOfHugeInput) {
+    const std::string huge(1 << 20, 'k');
+    for (const std::string& doc : {R"({")" + huge + R"(": 1})", R"({"curves": [{"path": ")" + huge + R"(", "property": "position",
+        "keys": [{"time": 0, "value": [0,0,0]}]}, {"path": ")" + huge + R"(", "property": "position", "keys": [{"time": 0, "value": [0,0,0]}]}]})"}) {
+        try {
+            AnimationClip::LoadFromJson(Json::parse(doc), "broken");
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 200u) << what.substr(0, 300);
+            EXPECT_NE(what.find("'kkkk"), std::string::npos) << what.substr(0, 300);
+            EXPECT_NE(what.find("...' (1048576 bytes)"), std::string::npos) << what.substr(0, 300);
+        }
+    }
+    try {
+        AnimationClip::LoadFromJson(Json::parse(R"({"lenght": 1})"), huge);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_LT(std::string(e.what()).size(), 200u);
+        EXPECT_NE(std::string(e.what()).find("unknown key 'lenght'"), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -100,5 +100,27 @@ TEST(AnimatorController, RejectsInconsistentDocumentsWithTheReason) {
     }
 }
 
+// A huge state, parameter or clip name is quoted by its first bytes only.
+TEST(AnimatorController, ErrorsQuoteOnlyAShortPrefixOfHugeInput) {
+    const std::string huge(1 << 20, 'n');
+    const std::string docs[] = {
+        R"({"states": [{"name": ")" + huge + R"("}, {"name": ")" + huge + R"("}]})",
+        R"({"states": [{"name": "a", "speedParameter": ")" + huge + R"("}]})",
+        R"({"states": [{"name": "a"}], "defaultState": ")" + huge + R"("})",
+        R"({"states": [{"name": "a"}], ")" + huge + R"(": 1})",
+    };
+    for (const std::string& doc : docs) {
+        try {
+            AnimatorController::LoadFromJson(Json::parse(doc), "broken", Clips());
+            ADD_FAILURE() << "accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 200u) << what.substr(0, 300);
+            EXPECT_NE(what.find("'nnnn"), std::string::npos) << what.substr(0, 300);
+            EXPECT_NE(what.find("...' (1048576 bytes)"), std::string::npos) << what.substr(0, 300);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -243,6 +243,20 @@ TEST_F(AnimatorTest, UnknownParameterIsIgnoredWithOneWarningPerName) {
     EXPECT_FALSE(animator.GetBool("Play"));
 }
 
+TEST_F(AnimatorTest, WarningsQuoteOnlyAShortPrefixOfAHugeName) {
+    const std::string huge(1 << 20, 'p');
+    animator.SetFloat(huge, 1.0f);
+    animator.Play(huge);
+    int seen = 0;
+    for (const LogEntry& e : world.runtime().GetLog().Entries()) {
+        if (e.level != LogLevel::Warning || e.message.find("'pppp") == std::string::npos) continue;
+        ++seen;
+        EXPECT_LT(e.message.size(), 200u) << e.message.substr(0, 300);
+        EXPECT_NE(e.message.find("...' (1048576 bytes)"), std::string::npos) << e.message.substr(0, 300);
+    }
+    EXPECT_EQ(seen, 2);
+}
+
 TEST_F(AnimatorTest, AdvancesInLateUpdateOnGameTime) {
     world.runtime().GetClock().timeScale = 0.0f;
     world.runtime().Tick(0.5);

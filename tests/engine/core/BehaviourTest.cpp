@@ -260,6 +260,28 @@ TEST(FrameOrder, OneFrameRunsItsStepsInTheDocumentedOrder) {
                                  "LateUpdate", "OnLayout", "OnRender", "EndOfFrame", "OnEndOfFrame", "OnDestroy"}));
 }
 
+// An object with a huge name (from scene data) is named by its first bytes in the engine's errors.
+struct Crasher : Behaviour {
+    void Update() override { throw std::runtime_error("update failed"); }
+};
+
+TEST(Callbacks, ErrorsNameAnObjectWithAHugeNameByAShortPrefix) {
+    World w;
+    const std::string huge(1 << 20, 'o');
+    auto& f = w.Add<Crasher>(huge);
+    w.Step();
+    f.GetGameObject().SetLayer(40);
+    int seen = 0;
+    for (auto& e : w.runtime().GetLog().Entries()) {
+        if (e.level != LogLevel::Error) continue;
+        ++seen;
+        EXPECT_LT(e.message.size(), 200u) << e.message.substr(0, 300);
+        EXPECT_NE(e.message.find("'oooo"), std::string::npos) << e.message.substr(0, 300);
+        EXPECT_NE(e.message.find("...' (1048576 bytes)"), std::string::npos) << e.message.substr(0, 300);
+    }
+    EXPECT_EQ(seen, 2);
+}
+
 TEST(Callbacks, ServiceHooksAndSequenceConditionsThatThrowAreLoggedAndTheFrameGoesOn) {
     struct Failing : Service {
         void OnPoll() override { throw std::runtime_error("poll failed"); }

@@ -72,6 +72,23 @@ TEST(Material, BrokenDocumentsAreRefusedNamingTheProblem) {
     }
 }
 
+// Huge property or texture names in a material file are quoted by their first bytes only.
+TEST(Material, HugeNamesAreQuotedByAShortPrefix) {
+    const std::string huge(1 << 20, 't');
+    for (const std::string& json : {R"({"textures": {")" + huge + R"(": 3}})", R"({"textures": {"_MainTex": ")" + huge + R"("}})",
+                                    R"({")" + huge + R"(": 1})"}) {
+        try {
+            Material::FromJson(nlohmann::json::parse(json), "m", Only("Textures/wood", Texture2D::Solid(1, 1, {})));
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 200u) << what.substr(0, 300);
+            EXPECT_NE(what.find("tttt..."), std::string::npos) << what.substr(0, 300);
+            EXPECT_NE(what.find(" (1048576 bytes)"), std::string::npos) << what.substr(0, 300);
+        }
+    }
+}
+
 class MaterialResources : public testing::RenderWorldTest {};
 
 TEST_F(MaterialResources, MaterialsLoadByNameAndShareTheirTextures) {

@@ -102,5 +102,22 @@ TEST_F(RenderScene, BadFieldValuesRefuseTheSceneNamingTheField) {
     }
 }
 
+// A huge mesh or resource name in scene data is quoted by its first bytes only.
+TEST_F(RenderScene, HugeNamesAreQuotedByAShortPrefix) {
+    const std::string huge(1 << 20, 'm');
+    for (const std::string field : {"mesh", "material"}) {
+        SCOPED_TRACE(field);
+        try {
+            world_.LoadJson(R"({"objects": [{"id": "o", "components": [{"type": "MeshRenderer", ")" + field + R"(": ")" + huge + R"("}]}]})");
+            ADD_FAILURE() << "loaded";
+        } catch (const SceneError& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 400u) << what.substr(0, 500);
+            EXPECT_NE(what.find("'mmmm"), std::string::npos) << what.substr(0, 500);
+            EXPECT_NE(what.find("...' (1048576 bytes)"), std::string::npos) << what.substr(0, 500);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine
