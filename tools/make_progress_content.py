@@ -230,9 +230,9 @@ def shop_prefabs():
     d.button("select", "SelectButton", "shopBg", "Select", (200, 120), (300, 110), [CLICK], anchor=(0.5, 0), color=(0.3, 0.7, 0.4, 1))
     d.button("video", "WatchVideoButton", "shopBg", "+500 (video)", (620, 120), (360, 110),
              [CLICK, call("shop", "CustomizationManager", "UnlockToWatchVideo")], anchor=(0.5, 0), color=(0.35, 0.5, 0.9, 1))
-    d.button("close", "ShopCloseButton", "shopBg", "Close", (-160, -70), (220, 100),
+    d.button("close", "ShopCloseButton", "shopBg", "Close", (160, -70), (220, 100),
              [CLICK, call("shop", "CustomizationManager", "Remove_All_Delegates")], anchor=(0, 1))
-    d.button("back", "ShopBackButton", "shopBg", "Menu", (-160, 80), (220, 100),
+    d.button("back", "ShopBackButton", "shopBg", "Menu", (160, 80), (220, 100),
              [CLICK, call("shop", "CustomizationManager", "Back")], anchor=(0, 0))
     d.add("warning", "WarningPanel", "shopCanvas", [rt(stretch=True), image((0, 0, 0, 0.8))], active=False)
     d.add("warningBox", "WarningBox", "warning", [rt((0.5, 0.5), (0, 0), (800, 420)), image((0.18, 0.19, 0.25, 1))])

@@ -22,7 +22,8 @@ namespace {
 
 // The shipped content from the first scene of the build, driven by the shipped input script:
 // splash, main menu, level selection, level 0 with its HUD, its tasks done by the script's calls,
-// the completed screen (closing the interstitials the ad layer shows), and back to the main menu.
+// the completed screen (closing the interstitials the ad layer shows and the hand-progress panel),
+// and back to the main menu.
 TEST(MenusToLevel, TheScriptPlaysFromTheSplashThroughLevelZeroAndBack) {
     World world;
     RegisterAllTypes();
@@ -54,7 +55,7 @@ TEST(MenusToLevel, TheScriptPlaysFromTheSplashThroughLevelZeroAndBack) {
     for (auto& r : world.runtime().GetTrace().OfKind("analytics"))
         if (r["event"].get<std::string>().rfind("ad_", 0) != 0) events.push_back(r["event"]);
     EXPECT_EQ(loads, (std::vector<std::string>{"Splash", "MainMenu", "House", "Level0", "Controller", "MainMenu"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"InMainMenu", "InLevelSelection", "Level0Started", "Level0Completed", "InMainMenu"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"InMainMenu", "InLevelSelection", "HandSelectionCompleted", "Level0Started", "Level0Completed", "InMainMenu"}));
     int unlocked = 0;
     for (auto& e : world.runtime().GetLog().Entries()) unlocked += e.message == "Unlocked 1";
     EXPECT_EQ(unlocked, 1);
@@ -77,7 +78,7 @@ TEST(MenusToLevel, TheHeadlessHostPlaysTheScriptFromBuildIndexZero) {
         if (r.value("kind", "") == "analytics" && r["event"].get<std::string>().rfind("ad_", 0) != 0) events.push_back(r["event"]);
     }
     EXPECT_EQ(loads, (std::vector<std::string>{"Splash", "MainMenu", "House", "Level0", "Controller", "MainMenu"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"InMainMenu", "InLevelSelection", "Level0Started", "Level0Completed", "InMainMenu"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"InMainMenu", "InLevelSelection", "HandSelectionCompleted", "Level0Started", "Level0Completed", "InMainMenu"}));
     std::filesystem::remove_all(dir);
 }
 
