@@ -7,6 +7,7 @@
 #include "ads/DeviceTypeChecker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Runtime.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Application.h"
 
@@ -47,7 +48,10 @@ engine::Sequence Adds::StartUp() {
     // The ad layer's diagnostics are for development builds: a normal run keeps the log quiet.
     engine::Debug::SetLogEnabled(false);
     engine::Screen::SetSleepTimeout(engine::Screen::kNeverSleep);
-    engine::DontDestroyOnLoad(GetGameObject());
+    // Under a root that already survives scene loads (the start-up object) there is nothing to mark.
+    auto& root = GetGameObject().GetTransform().Root()->GetGameObject();
+    auto* rt = engine::Runtime::CurrentOrNull();
+    if (&root == &GetGameObject() || !rt || root.GetScene() != &rt->Scenes().PersistentScene()) engine::DontDestroyOnLoad(GetGameObject());
     co_await engine::Wait(7);
     if (auto* calling = AddsCalling::Instance()) calling->ShowBanner();
 }

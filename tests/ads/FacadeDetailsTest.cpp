@@ -7,6 +7,7 @@
 #include "ads/AdsManager.h"
 #include "ads/PopupView.h"
 #include "engine/popup/NativePopup.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/sdk/AdNetworks.h"
 #include "engine/services/Application.h"
 #include "engine/time/Time.h"
@@ -190,6 +191,32 @@ TEST(AddsCalling, LateRewardPaysTheClosedRequestAfterANewRequestStarted) {
     EXPECT_EQ(third, 0);
     AddsCalling::ClaimReward(&w.levelPlay);
     EXPECT_EQ(third, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Adds, UnderAPersistentRootStartsWithoutADontDestroyWarning) {
+    engine::testing::World world;
+    RegisterAdsTypes();
+    auto& root = world.Create("Tallowby");
+    engine::DontDestroyOnLoad(root);
+    auto& ads = world.Create("Ads");
+    ads.GetTransform().SetParent(&root.GetTransform());
+    ads.AddComponent<Adds>();
+    world.Step(2);
+    for (const auto& e : world.runtime().GetLog().Entries())
+        EXPECT_EQ(e.message.find("DontDestroyOnLoad only works for root GameObjects"), std::string::npos) << e.message;
+    EXPECT_EQ(ads.GetScene(), &world.runtime().Scenes().PersistentScene());
+
+    // A settings object that is a root of a scene is moved to the persistent scene.
+    auto& other = world.Create("Settings");
+    engine::Object::Destroy(&ads);
+    world.Step();
+    other.AddComponent<Adds>();
+    world.Step(2);
+    EXPECT_EQ(other.GetScene(), &world.runtime().Scenes().PersistentScene());
 }
 
 }  // namespace
