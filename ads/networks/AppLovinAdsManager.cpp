@@ -254,6 +254,11 @@ bool AppLovinAdsManager::IsCreated(const std::string& adUnitId) const {
 }
 
 void AppLovinAdsManager::CreateBanner(const std::string& adUnitId, BannerPosition position) {
+    // A banner just made is believed loaded until its unit reports a failure, so that a failure of an
+    // earlier layout never counts as one of this layout's halves.
+    const auto& ids = AddIds::Get();
+    if (adUnitId == ids.AppLovinBannerId) FirstBanner = true;
+    if (adUnitId == ids.AppLovinBanner2Id) SecondBanner = true;
     MaxAds::CreateBanner(adUnitId, position);
     MaxAds::SetBannerWidth(adUnitId, BannerWidth());
     MaxAds::ShowBanner(adUnitId);

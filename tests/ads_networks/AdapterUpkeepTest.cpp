@@ -255,3 +255,31 @@ TEST(AppLovinAdsManager, NativeBannerUnderAReplacedIdIsNotReused) {
     rig.world.Step();
     EXPECT_TRUE(rig.max->IsNativeBannerLoaded);
 }
+
+// Both halves of a dual layout failed and LevelPlay took the banner; the next dual layout on MAX
+// hands over again only once both of its own halves have failed.
+TEST(AppLovinAdsManager, DualFailOverCountsOnlyTheFailuresOfTheLayoutOnScreen) {
+    AdsRig rig({.banner = Adds::BannerType::SmartBanner, .smartType = Adds::SmartType::Dual, .bannerPrefKey = Adds::AdPrefKey::Max});
+    rig.StartNetworks();
+    rig.calling->ShowBanner();
+    rig.sdk.max.LoadFails(AdFormat::Banner, kBanner2);
+    rig.sdk.max.LoadFails(AdFormat::Banner, kBanner);
+    rig.world.Step();
+    ASSERT_EQ(rig.Count("LevelPlay", "LoadBanner"), 1);
+    rig.sdk.levelPlay.BannerLoaded();
+    rig.world.Step();
+
+    rig.sdk.ClearCalls();
+    rig.calling->ShowBanner();
+    ASSERT_EQ(rig.sdk.max.banners.size(), 2u);
+    EXPECT_TRUE(rig.max->FirstBanner);
+    EXPECT_TRUE(rig.max->SecondBanner);
+    rig.sdk.max.LoadFails(AdFormat::Banner, kBanner2);
+    rig.world.Step();
+    EXPECT_EQ(rig.Count("LevelPlay", "LoadBanner"), 0);
+    EXPECT_EQ(rig.sdk.max.banners.count(kBanner), 1u);
+    rig.sdk.max.LoadFails(AdFormat::Banner, kBanner);
+    rig.world.Step();
+    EXPECT_EQ(rig.Count("LevelPlay", "LoadBanner"), 1);
+    EXPECT_TRUE(rig.sdk.max.banners.empty());
+}
