@@ -1,8 +1,11 @@
 #include "engine/fx/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 
@@ -32,6 +35,55 @@ void ParticleSystem::Update() {
     if (playing_) alive_ += rateOverTime * dt;
     if (lifetime > 0) alive_ -= alive_ * std::min(1.0f, dt / lifetime);
     if (!playing_ && alive_ < 0.5f) alive_ = 0;
+    if (playing_ || alive_ > 0) clock_ += dt;
+    if (playing_) emitClock_ = clock_;
+}
+
+namespace {
+
+// A well-mixed 32-bit hash of a particle's emission number: its fixed direction.
+std::uint32_t Mix(std::uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+float Unit(std::uint32_t bits) { return static_cast<float>(bits >> 8) / 16777216.0f; }
+
+constexpr int kMaxDrawnParticles = 20000;
+
+}  // namespace
+
+void ParticleSystem::CollectParticles(std::vector<Particle>& out) const {
+    const int count = std::min(particleCount(), kMaxDrawnParticles);
+    if (count <= 0 || !(rateOverTime > 0) || !(lifetime > 0) || !std::isfinite(rateOverTime))
+        return;
+    const Transform& t = GetTransform();
+    const Vector3 origin = t.Position();
+    const Vector3 forward = t.Forward(), right = t.Right(), up = t.Up();
+    const double rate = rateOverTime;
+    const double newest = std::floor(emitClock_ * rate);
+    const float spread = std::tan(glm::radians(std::clamp(std::isfinite(shapeAngle) ? shapeAngle : 0.0f, 0.0f, 85.0f)));
+    const float gravity = 9.81f * gravityModifier;
+    for (int j = 0; j < count; ++j) {
+        // The particle emitted j emissions before the latest one.
+        const double index = newest - j;
+        const float age = static_cast<float>(clock_ - index / rate);
+        if (age < 0 || age >= lifetime)
+            continue;
+        const auto seed = static_cast<std::uint32_t>(static_cast<std::int64_t>(index));
+        const std::uint32_t h1 = Mix(seed), h2 = Mix(seed ^ 0x9e3779b9U);
+        // A point in the unit disc, so the cone is evenly filled.
+        const float radius = std::sqrt(Unit(h1)) * spread, turn = Unit(h2) * 6.2831853f;
+        Vector3 dir = forward + right * (radius * std::cos(turn)) + up * (radius * std::sin(turn));
+        dir = glm::normalize(dir);
+        Vector3 p = origin + dir * (startSpeed * age);
+        p.y -= 0.5f * gravity * age * age;
+        out.push_back({p, startSize, startColor});
+    }
 }
 
 void RegisterFxTypes() {
@@ -40,7 +92,12 @@ void RegisterFxTypes() {
         .Field("rateOverTime", &ParticleSystem::rateOverTime)
         .Field("lifetime", &ParticleSystem::lifetime)
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
-        .Field("looping", &ParticleSystem::looping);
+        .Field("looping", &ParticleSystem::looping)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("shapeAngle", &ParticleSystem::shapeAngle);
 }
 
 }  // namespace engine

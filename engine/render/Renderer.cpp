@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OutlinePass.h"
+#include "engine/render/ParticlePass.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
@@ -103,6 +104,7 @@ struct Renderer::Impl {
     std::unique_ptr<RenderTarget> frame;  // window size, single-sampled: the finished frame
     std::unique_ptr<UiRenderer> ui;       // made with the first screen control drawn
     std::unique_ptr<OutlinePass> outlines;  // made with the first frame that has a camera
+    std::unique_ptr<ParticlePass> particles;  // made with the first frame that has a camera
     int width = 1, height = 1;
     int maxSamples = 0;
     bool hasFrame = false;
@@ -240,6 +242,13 @@ struct Renderer::Impl {
             for (auto& d : transparent) DrawOne(d);
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
+        }
+        try {
+            if (!particles)
+                particles = std::make_unique<ParticlePass>();
+            stats.particles = particles->Draw(view, viewProjection, cam.rendererIndex);
+        } catch (const std::exception& e) {
+            Debug::LogError(std::string("renderer: particles: ") + e.what());
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBindVertexArray(0);
