@@ -143,6 +143,19 @@ void BM_PendingTimers10k(benchmark::State& state) {
 }
 BENCHMARK(BM_PendingTimers10k)->ArgName("realtime")->Arg(0)->Arg(1);
 
+// 10,000 sequences started on one behaviour while all of them still wait, then stopped: a start
+// must not cost more the more sequences its behaviour already runs.
+void BM_Start10kSequencesOneOwner(benchmark::State& state) {
+    Runtime rt;
+    auto& owner = GameObject::Create("p").AddComponent<Pending>();
+    for (auto _ : state) {
+        for (int i = 0; i < kObjects; ++i) owner.StartSequence(owner.Long(false));
+        owner.StopAllSequences();
+    }
+    state.counters["per_start"] = PerItem(static_cast<double>(state.iterations()) * kObjects);
+}
+BENCHMARK(BM_Start10kSequencesOneOwner)->Unit(benchmark::kMillisecond);
+
 class Delayed : public Behaviour {
 public:
     void Ring() { ++g_wakeUps; }
