@@ -579,6 +579,8 @@ def level3():
     r = Route(h, 0, -6, 0)
     r.walk_to(-3.8, 0)
     r.act("piece1")
+    r.walk_to(-3.0, 4.6)
+    r.act("point2")  # the wrong pedestal: the piece stays in the hand
     r.walk_to(-4.5, 4.6)
     r.act("point1")
     r.walk_to(1.4, -1.5)
