@@ -94,7 +94,8 @@ protected:
         renderer_ = &world_.runtime().Install<Renderer>(std::make_unique<Renderer>(kW, kH));
         QualitySettings::SetQualityLevel(1);
         renderer_->ambientLight = {1, 1, 1, 1};
-        world_.Add<Camera>("Cam").backgroundColor = {0, 0, 1, 1};
+        camera_ = &world_.Add<Camera>("Cam");
+        camera_->backgroundColor = {0, 0, 1, 1};
     }
 
     // A still cloud of particles two metres ahead of the camera, covering the centre.
@@ -127,6 +128,7 @@ protected:
     GlTestContext gl_;
     testing::World world_;
     Renderer* renderer_ = nullptr;
+    Camera* camera_ = nullptr;
 };
 
 TEST_F(ParticleRenderTest, APlayingSystemDrawsInItsColourAndAStoppedOneDoesNot) {
@@ -147,23 +149,27 @@ TEST_F(ParticleRenderTest, APlayingSystemDrawsInItsColourAndAStoppedOneDoesNot) 
     EXPECT_EQ(renderer_->LastFrame().particles, 0);
 }
 
-TEST_F(ParticleRenderTest, ParticlesBlendAreHiddenBehindTheSceneAndSkipInactiveObjects) {
+TEST_F(ParticleRenderTest, ParticlesBlendHideBehindTheSceneTakeTheLookAndSkipInactiveObjects) {
     struct Case {
         const char* name;
         Color color;
         float rate;
         bool wallInFront;
         bool inactive;
+        bool eyeVision;
         Rgb want;
     };
     const Case cases[] = {
         // Two a second living one second: one particle at a time, half over the blue background.
-        {"half transparent", {1, 0, 0, 0.5f}, 2, false, false, {128, 0, 128}},
-        {"behind a wall", {1, 0, 0, 1}, 60, true, false, {0, 255, 0}},
-        {"inactive object", {1, 0, 0, 1}, 60, false, true, {0, 0, 255}},
+        {"half transparent", {1, 0, 0, 0.5f}, 2, false, false, false, {128, 0, 128}},
+        {"behind a wall", {1, 0, 0, 1}, 60, true, false, false, {0, 255, 0}},
+        {"inactive object", {1, 0, 0, 1}, 60, false, true, false, {0, 0, 255}},
+        // Red through the green luminance-only look: 0.2 + 1.1 * 0.299 times (0.1, 1, 0.25).
+        {"eye vision", {1, 0, 0, 1}, 60, false, false, true, {13, 135, 34}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        camera_->rendererIndex = c.eyeVision ? Camera::kEyeVisionLook : 0;
         auto& ps = MakeCloud(c.color, c.rate);
         ps.Play();
         MeshRenderer* wall = nullptr;
