@@ -10,6 +10,14 @@
 #include "app/Commands.h"
 #include "app/HeadlessHost.h"
 #include "app/Types.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/JsonFile.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/services/Platform.h"
+#include "engine/time/Time.h"
+#include "frontend/Loading_Manager.h"
+#include "frontend/Resources_Loader.h"
+#include "tests/common/World.h"
 
 namespace engine::testing {
 namespace {
@@ -74,6 +82,39 @@ TEST(PlayerRoad, TheRoadLeavesTheSaveAndPreferencesAPlayerExpects) {
     EXPECT_EQ(prefs["Graphics_Setting"], 0);
     EXPECT_EQ(prefs["FirstRun"], 1);
     std::filesystem::remove_all(dir);
+}
+
+// The same road frame by frame: every scene change after the main menu goes through the loading
+// panel of the scene it leaves, and the new scene plays at time scale 1.
+TEST(PlayerRoad, EverySceneChangeShowsTheLoadingPanelAndRestoresTheTimeScale) {
+    World world;
+    RegisterAllTypes();
+    InstallPlatform(world.runtime(), {world.DataDir(), true});
+    auto& scenes = world.runtime().Scenes();
+    Resources_Loader::Execute();
+    scenes.LoadSceneNow(*scenes.NameAt(0));
+    world.Script(JsonFile::Read(std::filesystem::path(TALLOWBY_CONTENT_DIR) / "scripts" / "road.json"));
+    std::string scene = scenes.ActiveScene().Name();
+    bool panelSeen = false;
+    std::vector<std::string> changes;
+    for (int frame = 0; frame < 60 * 45 && !world.ScriptFinished(); ++frame) {
+        if (auto* loader = Loading_Manager::Instance(); loader && loader->Loading_Panel && loader->Loading_Panel->ActiveSelf()) panelSeen = true;
+        world.Step();
+        const std::string now = scenes.ActiveScene().Name();
+        if (now == scene) continue;
+        if (scene != "Splash") {
+            EXPECT_TRUE(panelSeen) << scene << " -> " << now;
+        }
+        // A full-screen ad shown as the level starts holds the time while it is on screen (the
+        // script closes it within a second); after that the scene plays at scale 1.
+        for (int wait = 0; wait < 90 && Time::timeScale() != 1.0f; ++wait, ++frame) world.Step();
+        EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << now;
+        changes.push_back(now);
+        scene = now;
+        panelSeen = false;
+    }
+    EXPECT_TRUE(world.ScriptFinished());
+    EXPECT_EQ(changes, (std::vector<std::string>{"MainMenu", "House", "Level0", "MainMenu", "House", "Level1", "MainMenu"}));
 }
 
 }  // namespace
