@@ -24,7 +24,10 @@ void Loading_Manager::Load_Scene(const std::string& name) {
 
 engine::Sequence Loading_Manager::LoadRoutine(std::string name) {
     engine::Time::SetTimeScale(1.0f);
-    if (auto* panel = Loading_Panel.Get()) panel->SetActive(true);
+    auto* shownPanel = Loading_Panel.Get();
+    if (shownPanel) shownPanel->SetActive(true);
+    // QA reads the scene changes of a run from the trace: which went through this panel.
+    engine::Runtime::Current().GetTrace().Write("scene_change", {{"scene", name}, {"panel", shownPanel != nullptr}, {"timeScale", engine::Time::timeScale()}});
     op_ = engine::Runtime::Current().Scenes().LoadSceneAsync(name);
     auto op = op_;
     op->allowSceneActivation = false;

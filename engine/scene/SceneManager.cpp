@@ -8,6 +8,7 @@
 #include "engine/io/QuoteInput.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -130,7 +131,8 @@ Scene& SceneManager::Activate(std::unique_ptr<Scene> scene, LoadSceneMode mode) 
     for (GameObject* root : ref.GetRootGameObjects()) root->DeliverInitialCallbacks();
     runtime_.GetTrace().Write("scene_load", {{"scene", ref.Name()},
                                              {"mode", mode == LoadSceneMode::Single ? "single" : "additive"},
-                                             {"objects", ref.ObjectCount()}});
+                                             {"objects", ref.ObjectCount()},
+                                             {"timeScale", Time::timeScale()}});
     sceneLoaded.InvokeGuarded("sceneLoaded handler", ref, mode);
     return ref;
 }

@@ -44,11 +44,26 @@ TEST(PlayerRoad, TheRoadLeavesTheSaveAndPreferencesAPlayerExpects) {
     std::vector<std::string> loads, events;
     std::vector<double> loadTimes;
     int warnings = 0;
+    std::string lastChange;
     std::ifstream trace(dir / "t.jsonl");
     for (std::string line; std::getline(trace, line);) {
         auto r = nlohmann::json::parse(line);
         const std::string kind = r.value("kind", "");
-        if (kind == "scene_load") loads.push_back(r["scene"]);
+        if (kind == "scene_load") {
+            loads.push_back(r["scene"]);
+            // Every change after the splash's own load of the menu comes through the loading
+            // panel, which puts the time scale back at 1; the rig follows its house.
+            const std::string scene = r["scene"];
+            if (loads.size() > 2 && scene != "Controller") {
+                EXPECT_EQ(lastChange, scene) << "loaded without the loading panel";
+                lastChange.clear();
+            }
+        }
+        if (kind == "scene_change") {
+            EXPECT_TRUE(r.value("panel", false)) << r["scene"];
+            EXPECT_EQ(r.value("timeScale", -1.0), 1.0) << r["scene"];
+            lastChange = r["scene"];
+        }
         if (kind == "analytics" && r["event"].get<std::string>().rfind("ad_", 0) != 0) events.push_back(r["event"]);
         if (kind == "log" && r.value("level", "") != "info" && r.value("message", "").rfind("script:", 0) == 0) {
             ++warnings;
