@@ -355,12 +355,14 @@ def mission_objects(h, spawn, tasks_list, spawn_yaw=0.0, extra_init=None):
         {"type": "Text", "text": "", "fontSize": 40, "alignment": 4, "color": [1, 1, 1, 1], "raycastTarget": False}]})
     h.add({"id": "detection", "name": "PlayerDetection", "components": [
         {"type": "Player_Detection", "Distance": 5, "DetectLayer": 1 << 30, "UiRef": {"CrossTxt": "crossCaption"}}]})
-    # The tool-skin shop, hand selection and audio, each as its prefab once it is committed.
+    # The tool-skin shop, hand selection and audio, each as its prefab once it is committed. The shop
+    # button sits in the left column under the hands button: the top row (up to 90 points high) is where
+    # the ad banners show, top left, top centre and top right.
     if committed_prefab("Shop"):
         h.add({"id": "shop", "name": "Shop", "prefab": "Shop"})
         h.add({"id": "shopButton", "name": "ShopButton", "parent": "controls", "components": [
             {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5],
-             "anchoredPosition": [395, -80], "sizeDelta": [150, 100]},
+             "anchoredPosition": [110, -345], "sizeDelta": [150, 100]},
             {"type": "Image", "color": [0.55, 0.62, 0.72, 1]},
             {"type": "Button", "onClick": [call("ui", "UIManager", "ShowCustomization")]}]})
         h.add({"id": "shopButtonLabel", "name": "ShopButtonLabel", "parent": "shopButton", "components": [
