@@ -13,9 +13,9 @@ namespace {
 RunStatic<int> s_level{QualitySettings::kDefaultLevel};
 RunStatic<std::optional<QualitySettings::RenderPipelineAsset>> s_pipeline;
 constexpr QualitySettings::Level kLevels[QualitySettings::kLevelCount] = {
-    {"Low", 0.5f, 0},
-    {"Medium", 1.0f, 0},
-    {"High", 1.0f, 4},
+    {"Low", 0.5f, 0, 0, false},
+    {"Medium", 1.0f, 0, 1024, false},
+    {"High", 1.0f, 4, 2048, true},
 };
 }  // namespace
 

@@ -15,13 +15,15 @@ public:
         const char* name;
         float renderScale;  // of the window's size, for the 3D image
         int msaaSamples;    // 0: none
+        int shadowMapSize;  // side of the main light's shadow map; 0: no shadows
+        bool shadowFiltering;  // percentage-closer filtering of the shadow edges
     };
 
     // Levels outside 0..2 are clamped, with a warning.
     static void SetQualityLevel(int level);
     static int GetQualityLevel();
-    // 0 "Low": half resolution, scaled up; 1 "Medium": full resolution; 2 "High": full resolution
-    // with 4× multisampling.
+    // 0 "Low": half resolution, scaled up, no shadows; 1 "Medium": full resolution, 1024 shadow
+    // map; 2 "High": full resolution with 4× multisampling, 2048 shadow map with filtered edges.
     static Level Describe(int level);
 
     // Render settings a settings screen authors per level; while one is active it replaces the
@@ -33,7 +35,8 @@ public:
     // Scales are clamped to 0.1..2 and samples to 0..16.
     static void SetRenderPipeline(std::optional<RenderPipelineAsset> asset);
     static std::optional<RenderPipelineAsset> renderPipeline();
-    // What the renderer draws with: the current level, with the active pipeline asset over it.
+    // What the renderer draws with: the current level, with the active pipeline asset over it
+    // (shadows always follow the level).
     static Level Current();
 };
 

@@ -21,6 +21,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
+#include "engine/render/ShadowPass.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/scene/Find.h"
 
@@ -38,10 +39,13 @@ uniform mat3 u_normalMatrix;
 uniform vec2 u_tiling;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec3 v_world;
 void main() {
     v_normal = u_normalMatrix * a_normal;
     v_uv = a_uv * u_tiling;
-    gl_Position = u_viewProjection * u_model * vec4(a_position, 1.0);
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    gl_Position = u_viewProjection * world;
 }
 )";
 
@@ -49,6 +53,7 @@ void main() {
 const char* kFragmentShader = R"(#version 330 core
 in vec3 v_normal;
 in vec2 v_uv;
+in vec3 v_world;
 uniform vec4 u_color;
 uniform sampler2D u_mainTex;
 uniform vec3 u_ambient;
@@ -56,12 +61,37 @@ uniform int u_lightCount;
 uniform vec3 u_toLight[4];
 uniform vec3 u_lightColor[4];
 uniform int u_look;
+// Shadows of light u_shadowLight: 0 none, 1 one comparison, 2 filtered over 3×3 texels.
+uniform int u_shadowMode;
+uniform int u_shadowLight;
+uniform mat4 u_shadowMatrix;
+uniform sampler2DShadow u_shadowMap;
+uniform float u_shadowTexel;       // texture coordinates per texel
+uniform float u_shadowNormalBias;  // metres along the normal
+uniform float u_shadowDepthBias;   // map depth units
 out vec4 o_color;
+float Lit(vec3 n, float ndotl) {
+    // Offset the lookup along the normal, more the more the surface slants away from the light,
+    // so that a surface does not shadow itself.
+    vec3 p = v_world + n * u_shadowNormalBias * (1.0 + 2.0 * (1.0 - ndotl));
+    vec4 s = u_shadowMatrix * vec4(p, 1.0);
+    if (s.z >= 1.0) return 1.0;
+    float ref = s.z - u_shadowDepthBias;
+    if (u_shadowMode == 1) return texture(u_shadowMap, vec3(s.xy, ref));
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x) sum += texture(u_shadowMap, vec3(s.xy + vec2(x, y) * u_shadowTexel, ref));
+    return sum / 9.0;
+}
 void main() {
     vec4 albedo = u_color * texture(u_mainTex, v_uv);
     vec3 n = normalize(v_normal);
     vec3 light = u_ambient;
-    for (int i = 0; i < u_lightCount; ++i) light += u_lightColor[i] * max(dot(n, u_toLight[i]), 0.0);
+    for (int i = 0; i < u_lightCount; ++i) {
+        float ndotl = max(dot(n, u_toLight[i]), 0.0);
+        if (i == u_shadowLight && u_shadowMode != 0 && ndotl > 0.0) ndotl *= Lit(n, ndotl);
+        light += u_lightColor[i] * ndotl;
+    }
     vec3 c = clamp(albedo.rgb * light, 0.0, 1.0);
     if (u_look == 1) {
         float l = dot(c, vec3(0.299, 0.587, 0.114));
@@ -79,6 +109,9 @@ Color ApplyLook(Color c, int look) {
     return {math::Clamp01(0.1f * k), math::Clamp01(1.0f * k), math::Clamp01(0.25f * k), c.a};
 }
 
+// Half the side of the square around the camera that the main light's shadow map covers.
+constexpr float kShadowRadius = 30.0f;
+
 struct Draw {
     const MeshRenderer* renderer;
     glm::mat4 model;
@@ -91,7 +124,7 @@ struct Renderer::Impl {
     ShaderProgram program{kVertexShader, kFragmentShader};
     struct Uniforms {
         GLint model, viewProjection, normalMatrix, tiling, color, mainTex, ambient, lightCount, toLight, lightColor,
-            look;
+            look, shadowMode, shadowLight, shadowMatrix, shadowMap, shadowTexel, shadowNormalBias, shadowDepthBias;
     } u{};
     std::vector<GpuMesh> meshes;
     GpuTexture white{*Texture2D::Solid(1, 1, {1, 1, 1, 1})};
@@ -105,6 +138,8 @@ struct Renderer::Impl {
     std::unique_ptr<UiRenderer> ui;       // made with the first screen control drawn
     std::unique_ptr<OutlinePass> outlines;  // made with the first frame that has a camera
     std::unique_ptr<ParticlePass> particles;  // made with the first frame that has a camera
+    std::unique_ptr<ShadowPass> shadows;      // made with the first frame that draws shadows
+    bool shadowsFailed = false;               // the map could not be made: drawn without shadows
     int width = 1, height = 1;
     int maxSamples = 0;
     bool hasFrame = false;
@@ -125,6 +160,13 @@ struct Renderer::Impl {
         u.toLight = glGetUniformLocation(id, "u_toLight");
         u.lightColor = glGetUniformLocation(id, "u_lightColor");
         u.look = glGetUniformLocation(id, "u_look");
+        u.shadowMode = glGetUniformLocation(id, "u_shadowMode");
+        u.shadowLight = glGetUniformLocation(id, "u_shadowLight");
+        u.shadowMatrix = glGetUniformLocation(id, "u_shadowMatrix");
+        u.shadowMap = glGetUniformLocation(id, "u_shadowMap");
+        u.shadowTexel = glGetUniformLocation(id, "u_shadowTexel");
+        u.shadowNormalBias = glGetUniformLocation(id, "u_shadowNormalBias");
+        u.shadowDepthBias = glGetUniformLocation(id, "u_shadowDepthBias");
         meshes.reserve(kPrimitiveTypeCount);
         for (int i = 0; i < kPrimitiveTypeCount; ++i)
             meshes.emplace_back(Mesh::Primitive(static_cast<PrimitiveType>(i)));
@@ -186,18 +228,43 @@ struct Renderer::Impl {
         ++stats.drawCalls;
     }
 
-    void DrawScene(const Camera& cam, const Color& ambient) {
+    // Renders the main light's shadow map when the level has shadows; false when there is none
+    // this frame. Leaves `target` bound.
+    bool RenderShadows(const Camera& cam, const QualitySettings::Level& level, const RenderTarget& target,
+                       const Vector3& lightDirection, const std::vector<Draw>& opaque, glm::mat4& shadowMatrix) {
+        if (level.shadowMapSize <= 0 || shadowsFailed)
+            return false;
+        try {
+            if (!shadows)
+                shadows = std::make_unique<ShadowPass>();
+            std::vector<ShadowPass::Caster> casters;
+            casters.reserve(opaque.size());
+            for (const Draw& d : opaque) casters.push_back({d.renderer->mesh, d.model});
+            shadowMatrix = shadows->Render(level.shadowMapSize, lightDirection, cam.GetTransform().Position(),
+                                           kShadowRadius, casters,
+                                           [this](PrimitiveType p) { meshes[static_cast<std::size_t>(p)].Draw(); });
+        } catch (const std::exception& e) {
+            shadowsFailed = true;
+            Debug::LogError(std::string("renderer: shadows: ") + e.what() + "; drawing without them");
+            target.Bind();
+            return false;
+        }
+        target.Bind();
+        return true;
+    }
+
+    void DrawScene(const Camera& cam, const Color& ambient, const QualitySettings::Level& level,
+                   const RenderTarget& target) {
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
         const glm::mat4 view = cam.worldToCameraMatrix();
         const glm::mat4 viewProjection = cam.projectionMatrix(aspect) * view;
-        glUseProgram(program.id());
-        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
-        glUniform1i(u.mainTex, 0);
-        glUniform1i(u.look, cam.rendererIndex == Camera::kEyeVisionLook ? 1 : 0);
 
         std::array<float, kMaxLights * 3> toLight{}, lightColor{};
         int count = 0;
+        // The brightest light casts the shadows.
+        int mainLight = -1;
+        float mainStrength = 0;
+        Vector3 mainDirection{0, -1, 0};
         for (Light* l : FindObjectsOfType<Light>()) {
             if (!l->Enabled() || count == kMaxLights)
                 continue;
@@ -209,12 +276,15 @@ struct Renderer::Impl {
                 float ck = k == 0 ? l->color.r : k == 1 ? l->color.g : l->color.b;
                 lightColor[static_cast<std::size_t>(count * 3 + k)] = ck * l->intensity;
             }
+            float strength = std::max({l->color.r, l->color.g, l->color.b}) * l->intensity;
+            if (std::isfinite(strength) && strength > mainStrength) {
+                mainStrength = strength;
+                mainLight = count;
+                mainDirection = dir;
+            }
             ++count;
         }
         stats.lights = count;
-        glUniform1i(u.lightCount, count);
-        glUniform3fv(u.toLight, kMaxLights, toLight.data());
-        glUniform3fv(u.lightColor, kMaxLights, lightColor.data());
 
         std::vector<Draw> opaque, transparent;
         for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
@@ -223,6 +293,30 @@ struct Renderer::Impl {
             glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
             float depth = (view * model[3]).z;
             (r->EffectiveColor().a < 0.999f ? transparent : opaque).push_back({r, model, depth});
+        }
+
+        glm::mat4 shadowMatrix(1);
+        const bool shadowed =
+            mainLight >= 0 && RenderShadows(cam, level, target, mainDirection, opaque, shadowMatrix);
+
+        glUseProgram(program.id());
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3f(u.ambient, ambient.r, ambient.g, ambient.b);
+        glUniform1i(u.mainTex, 0);
+        glUniform1i(u.look, cam.rendererIndex == Camera::kEyeVisionLook ? 1 : 0);
+        glUniform1i(u.lightCount, count);
+        glUniform3fv(u.toLight, kMaxLights, toLight.data());
+        glUniform3fv(u.lightColor, kMaxLights, lightColor.data());
+        glUniform1i(u.shadowMap, 1);
+        glUniform1i(u.shadowMode, shadowed ? (level.shadowFiltering ? 2 : 1) : 0);
+        glUniform1i(u.shadowLight, mainLight);
+        if (shadowed) {
+            shadows->Bind(1, level.shadowFiltering);
+            glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+            glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadows->size()));
+            glUniform1f(u.shadowNormalBias, shadows->texelSize());
+            glUniform1f(u.shadowDepthBias, shadows->texelSize() / shadows->depthRange());
+            stats.shadowMapSize = shadows->size();
         }
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
@@ -301,7 +395,7 @@ void Renderer::OnRender() {
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) {
-        m.DrawScene(*cam, ambientLight);
+        m.DrawScene(*cam, ambientLight, desc, target);
         // Highlights over the finished 3D image, through walls.
         try {
             if (!m.outlines)

@@ -1,7 +1,8 @@
 // Draws the loaded scenes into the current OpenGL 3.3 context once per frame, from the camera with
-// the highest depth, with Lambert shading of directional lights plus an ambient term, then the
-// live particles of the playing particle systems; keeps the last frame for screenshots. Desktop
-// only: headless runs install no renderer.
+// the highest depth, with Lambert shading of directional lights plus an ambient term (the
+// brightest light casting shadows at the quality levels that have them), then the live particles
+// of the playing particle systems; keeps the last frame for screenshots. Desktop only: headless
+// runs install no renderer.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,7 @@ public:
         int uiDrawCalls = 0;  // screen controls drawn over the 3D image
         int outlines = 0;     // highlighted objects (Outline components) drawn
         int particles = 0;    // live particles of the particle systems drawn
+        int shadowMapSize = 0;  // side of the main light's shadow map drawn; 0: no shadows
     };
 
     // Needs a current OpenGL 3.3 core context for its whole life (it is destroyed before the

@@ -1,0 +1,57 @@
+// The depth map of the main directional light: the opaque meshes drawn depth-only from the light's
+// orthographic view over a square region around a point (the camera), for the lit shader to test
+// its fragments against. Internal to the renderer; needs the renderer's GL context.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/GlHandle.h"
+#include "engine/render/PrimitiveType.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace engine {
+
+class ShadowPass {
+public:
+    struct Caster {
+        PrimitiveType mesh;
+        glm::mat4 model;
+    };
+
+    ShadowPass();
+
+    // Renders the casters into a `size`×`size` map (remade when the size changes) seen along
+    // `lightDirection` (where the light travels), covering `radius` metres on each side of
+    // `centre` across the light and casters up to kCasterReach metres further towards the light.
+    // `drawMesh` draws one built-in mesh with attribute 0 as the position. Leaves the map's
+    // framebuffer bound; the caller binds its own target afterwards. Returns the matrix from world
+    // space to the map's texture coordinates and depth (0..1).
+    glm::mat4 Render(int size, const Vector3& lightDirection, const Vector3& centre, float radius,
+                     const std::vector<Caster>& casters, const std::function<void(PrimitiveType)>& drawMesh);
+
+    // Binds the map for a sampler2DShadow on `unit`: `filtered` compares with bilinear weights
+    // (smooth edges under percentage-closer filtering), else with the nearest texel.
+    void Bind(int unit, bool filtered) const;
+    int size() const { return size_; }
+    // World-space width of one texel of the last map rendered.
+    float texelSize() const { return texel_; }
+    // Depth range of the last map rendered, in metres.
+    float depthRange() const { return depthRange_; }
+
+    static constexpr float kCasterReach = 50.0f;
+
+private:
+    void Allocate(int size);
+
+    ShaderProgram program_;
+    GLint uModel_, uViewProjection_;
+    gl::Texture depth_;
+    gl::Framebuffer fbo_;
+    int size_ = 0;
+    float texel_ = 0;
+    float depthRange_ = 1;
+};
+
+}  // namespace engine
