@@ -1,8 +1,8 @@
 #include "ads/AddIds.h"
 
+#include "ads/AdSettingsFile.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Runtime.h"
-#include "engine/io/AtomicFile.h"
 #include "engine/sdk/AdNetworks.h"
 
 #include <nlohmann/json.hpp>
@@ -10,18 +10,6 @@
 engine::RunStatic<AddIds::State> AddIds::s_state;
 
 namespace {
-// The parser's own message quotes the text near a fault, which may hold a secret: keep only where.
-nlohmann::json ReadSettings(const std::filesystem::path& file) {
-    std::string text;
-    try {
-        text = engine::AtomicFile::ReadText(file);
-    } catch (const std::exception&) {
-        throw std::runtime_error("cannot read the file");
-    }
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw std::runtime_error("not valid JSON");
-    return doc;
-}
 std::string Text(const nlohmann::json& doc, const char* key, const std::string& fallback) {
     auto it = doc.find(key);
     if (it == doc.end()) return fallback;
@@ -62,7 +50,7 @@ void AddIds::LoadFrom(const std::filesystem::path& file) {
     Fields f;
     f.KeyPath = (ContentDir() / "1Keystore" / "new.jks").string();
     try {
-        const auto doc = ReadSettings(file);
+        const auto doc = ReadAdSettingsFile(file);
         if (!doc.is_object()) throw std::runtime_error("expected an object");
         f.AppLovinInterstitialId = Text(doc, "AppLovinInterstitialId", f.AppLovinInterstitialId);
         f.AppLovinRVId = Text(doc, "AppLovinRVId", f.AppLovinRVId);

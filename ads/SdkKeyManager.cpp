@@ -1,26 +1,14 @@
 #include "ads/SdkKeyManager.h"
 
+#include "ads/AdSettingsFile.h"
 #include "ads/AddIds.h"
 #include "engine/core/Debug.h"
 #include "engine/core/RunStatic.h"
-#include "engine/io/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
 #include "engine/scene/Resources.h"
 
 namespace {
-// The parser's own message quotes the text near a fault, which may hold a secret: keep only where.
-nlohmann::json ReadSettings(const std::filesystem::path& file) {
-    std::string text;
-    try {
-        text = engine::AtomicFile::ReadText(file);
-    } catch (const std::exception&) {
-        throw std::runtime_error("cannot read the file");
-    }
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded()) throw std::runtime_error("not valid JSON");
-    return doc;
-}
 struct Accounts {
     bool loaded = false;
     std::vector<ApplovinSDKProperties> list;
@@ -34,7 +22,7 @@ const std::vector<ApplovinSDKProperties>& SdkKeyManager::Sdk_Keys() {
     a.loaded = true;
     const auto file = AddIds::SettingsFile();
     try {
-        const auto doc = ReadSettings(file);
+        const auto doc = ReadAdSettingsFile(file);
         auto keys = doc.is_object() ? doc.find("SdkKeys") : doc.end();
         if (keys == doc.end()) return a.list;
         if (!keys->is_array()) throw std::runtime_error("SdkKeys: expected an array");

@@ -21,15 +21,7 @@ void Dropables::Start() {
     SetOutLine();
 }
 
-void Dropables::SetOutLine() {
-    if (IsHighlightable && !outline) outline = &Highlight::AddTo(GetGameObject());
-    if (auto* o = outline.Get()) {
-        o->OutlineColor = Highlight::kColor;
-        o->OutlineWidth = Highlight::kWidth;
-        o->OutlineMode = engine::Outline::Mode::OutlineAll;
-        o->SetEnabled(false);
-    }
-}
+void Dropables::SetOutLine() { Highlight::Prepare(outline, IsHighlightable, GetGameObject()); }
 
 void Dropables::showHighlight(bool status) { Highlight::Show(outline, status); }
 

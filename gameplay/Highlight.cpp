@@ -4,13 +4,24 @@
 
 namespace Highlight {
 
-engine::Outline& AddTo(engine::GameObject& go) {
-    auto& o = go.AddComponent<engine::Outline>();
+namespace {
+void Style(engine::Outline& o) {
     o.OutlineColor = kColor;
     o.OutlineWidth = kWidth;
     o.OutlineMode = engine::Outline::Mode::OutlineAll;
     o.SetEnabled(false);
+}
+}  // namespace
+
+engine::Outline& AddTo(engine::GameObject& go) {
+    auto& o = go.AddComponent<engine::Outline>();
+    Style(o);
     return o;
+}
+
+void Prepare(engine::Ref<engine::Outline>& outline, bool highlightable, engine::GameObject& go) {
+    if (highlightable && !outline) outline = &AddTo(go);
+    if (auto* o = outline.Get()) Style(*o);
 }
 
 void Show(const engine::Ref<engine::Outline>& outline, bool status) {

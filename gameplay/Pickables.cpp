@@ -24,15 +24,7 @@ void Pickables::Start() {
     SetOutLine();
 }
 
-void Pickables::SetOutLine() {
-    if (IsHighlightable && !outline) outline = &Highlight::AddTo(GetGameObject());
-    if (auto* o = outline.Get()) {
-        o->OutlineColor = Highlight::kColor;
-        o->OutlineWidth = Highlight::kWidth;
-        o->OutlineMode = engine::Outline::Mode::OutlineAll;
-        o->SetEnabled(false);
-    }
-}
+void Pickables::SetOutLine() { Highlight::Prepare(outline, IsHighlightable, GetGameObject()); }
 
 void Pickables::showHighlight(bool status) { Highlight::Show(outline, status); }
 

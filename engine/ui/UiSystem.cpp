@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"

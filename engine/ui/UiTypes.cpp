@@ -2,7 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

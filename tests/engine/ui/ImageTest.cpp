@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "engine/render/Camera.h"
-#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/RatioFitter.h"
 #include "engine/ui/RawImage.h"
 #include "tests/engine/ui/UiFixture.h"
 
