@@ -30,6 +30,21 @@ std::vector<std::filesystem::path> FilesEndingWith(const std::filesystem::path& 
     return out;
 }
 
+// Every prefab file below `dir`, its folders included.
+std::vector<std::filesystem::path> PrefabFiles(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) return out;
+    const std::string ending = ".prefab.json";
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::end(it);
+         it.increment(ec)) {
+        auto name = it->path().filename().string();
+        if (it->is_regular_file() && name.size() > ending.size() && name.ends_with(ending)) out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 // What the game relies on in authored data beyond what the loader checks.
 void CheckInvariants(const std::string& file, const std::vector<engine::GameObject*>& objects, std::vector<std::string>& problems) {
     for (engine::GameObject* go : objects) {
@@ -169,8 +184,9 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
     auto& sm = runtime.Scenes();
     auto scenes = FilesEndingWith(contentDir / "scenes", ".scene.json");
     if (scenes.empty()) problems.push_back((contentDir / "scenes").string() + ": no scenes");
-    for (auto& p : FilesEndingWith(contentDir / "prefabs", ".prefab.json")) {
-        auto name = p.filename().string();
+    for (auto& p : PrefabFiles(contentDir / "prefabs")) {
+        // Prefabs in folders are named by their path below prefabs/ ("kit/Sofa").
+        auto name = std::filesystem::relative(p, contentDir / "prefabs").generic_string();
         name = name.substr(0, name.size() - std::string(".prefab.json").size());
         try {
             sm.LoadPrefabOrThrow(name);

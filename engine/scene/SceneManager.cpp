@@ -87,6 +87,17 @@ bool SafeContentName(const std::string& name) {
         if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.')) return false;
     return name.find("..") == std::string::npos;
 }
+// A prefab may sit in a folder below prefabs/ ("kit/Sofa"): each folder and the name are safe names.
+bool SafePrefabName(const std::string& name) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t slash = name.find('/', start);
+        const std::string part = name.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!SafeContentName(part) || part == ".") return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
 }  // namespace
 
 std::filesystem::path SceneManager::ScenePath(const std::string& name) const {
@@ -242,7 +253,7 @@ GameObject* SceneManager::LoadPrefab(const std::string& name) {
 GameObject& SceneManager::LoadPrefabOrThrow(const std::string& name) {
     for (auto& [n, go] : prefabs_)
         if (n == name && IsLive(go)) return *go;
-    if (!SafeContentName(name)) throw SceneError(name, "", "", "not a valid prefab name");
+    if (!SafePrefabName(name)) throw SceneError(name, "", "", "not a valid prefab name");
     return LoadTemplateOrThrow(name, PrefabPath(name));
 }
 

@@ -144,6 +144,19 @@ TEST_F(SceneLoaderTest, APrefabThatIncludesItselfIsReportedAsSuchNotAsUnknown) {
     EXPECT_NE(missing.find("Nowhere.prefab.json: no such prefab"), std::string::npos) << missing;
 }
 
+TEST_F(SceneLoaderTest, PrefabsInFoldersArePlacedByTheirPathAndOtherPathsAreRefused) {
+    std::filesystem::create_directories(root / "prefabs" / "kit");
+    Write("prefabs/kit/Sofa.prefab.json", R"({"objects": [{"id": "r", "name": "Sofa"}]})");
+    World world(Options());
+    EXPECT_EQ(ErrorOf(world, nlohmann::json::parse(R"({"objects": [{"id": "s", "prefab": "kit/Sofa"}]})")), "");
+    EXPECT_NE(world.Find("Sofa"), nullptr);
+    for (const char* name : {"kit/../kit/Sofa", "/kit/Sofa", "kit//Sofa", "kit/", "kit/./Sofa", "kit\\Sofa"}) {
+        SCOPED_TRACE(name);
+        const std::string error = ErrorOf(world, {{"objects", {{{"id", "s"}, {"prefab", name}}}}});
+        EXPECT_NE(error.find("not a valid prefab name"), std::string::npos) << error;
+    }
+}
+
 TEST_F(SceneLoaderTest, AFileNestedTooDeeplyIsRefusedBeforeItIsRead) {
     ASSERT_EQ(SceneLoader::kMaxNesting, 100u);
     // The field's value starts at level 5: the file, "objects", the object and "transform" come first.
