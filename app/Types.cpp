@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Outline.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/timeline/PlayableDirector.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "frontend/FrontendTypes.h"
@@ -31,6 +32,7 @@ void RegisterAllTypes() {
     engine::RegisterTweenTypes();
     engine::RegisterFxTypes();
     engine::RegisterNavigationTypes();
+    engine::RegisterTimelineTypes();
     RegisterPersistenceTypes();
     RegisterGameplayTypes();
     RegisterFrontendTypes();

@@ -69,6 +69,17 @@ void AnimationClip::AddEvent(AnimationEvent event) {
     events_.insert(at, std::move(event));
 }
 
+void AnimationClip::RemoveEventsFor(int receiver) {
+    if (receiver == 0) return;
+    std::erase_if(events_, [receiver](const AnimationEvent& e) { return e.receiver == receiver; });
+}
+
+bool AnimationClip::AddEventOnce(AnimationEvent event) {
+    if (std::find(events_.begin(), events_.end(), event) != events_.end()) return false;
+    AddEvent(std::move(event));
+    return true;
+}
+
 std::shared_ptr<AnimationClip> AnimationClip::LoadFromJson(const Json& doc, const std::string& name) {
     const std::string where = "animation clip " + engine::QuoteInput(name);
     if (!doc.is_object()) AnimFail(where, "expected a JSON object");

@@ -31,11 +31,14 @@ struct TransformCurve {
     Vector3 Evaluate(float time) const;
 };
 
-// Calls `operation` with `argument` on the behaviours of the animated object.
+// Calls `operation` with `argument` on the behaviours of the animated object. An event added for
+// one object (`receiver`, its instance id; 0 for every animator playing the clip) fires only there.
 struct AnimationEvent {
     float time = 0;
     std::string operation;
     int argument = 0;
+    int receiver = 0;
+    bool operator==(const AnimationEvent&) const = default;
 };
 
 class AnimationClip {
@@ -47,7 +50,13 @@ public:
     // Events in time order (equal times keep the order they were added in).
     const std::vector<AnimationEvent>& Events() const { return events_; }
     void AddEvent(AnimationEvent event);
+    // Adds the event unless an equal one (time, operation, argument, receiver) is there already:
+    // clips are shared, so callers that add events each time they start would pile them up.
+    // Returns whether it was added.
+    bool AddEventOnce(AnimationEvent event);
     void ClearEvents() { events_.clear(); }
+    // Takes off the events added for one object (receiver instance id, not 0).
+    void RemoveEventsFor(int receiver);
 
     // Reads the clip format of docs/engine/anim.md; throws std::runtime_error naming what is wrong.
     static std::shared_ptr<AnimationClip> LoadFromJson(const nlohmann::json& doc, const std::string& name);

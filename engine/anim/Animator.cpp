@@ -336,14 +336,14 @@ void Animator::AdvancePlayback(Playback& p, float seconds, std::vector<PendingEv
         for (long long k = first; k <= last; ++k)
             for (const AnimationEvent& e : list) {
                 const double t = e.time + static_cast<double>(k) * length;
-                if (t >= a && t < b) events.push_back({e.operation, e.argument});
+                if (t >= a && t < b && ForMe(e)) events.push_back({e.operation, e.argument});
             }
     } else {
         // Playback that reaches the end of a one-pass clip includes the end itself, so that an
         // event there fires even when an exit-time transition leaves the state in that frame.
         for (const AnimationEvent& e : list) {
             const bool atEnd = length > 0 && e.time >= length;
-            if (atEnd ? (a < length && b >= length) : (e.time >= a && e.time < b))
+            if ((atEnd ? (a < length && b >= length) : (e.time >= a && e.time < b)) && ForMe(e))
                 events.push_back({e.operation, e.argument});
         }
     }
@@ -472,6 +472,10 @@ void Animator::ApplyPose() {
             }
         }
     }
+}
+
+bool Animator::ForMe(const AnimationEvent& e) const {
+    return e.receiver == 0 || e.receiver == GetGameObject().GetInstanceID();
 }
 
 void Animator::FireEvents(const std::vector<PendingEvent>& events) {

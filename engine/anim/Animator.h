@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -129,6 +130,8 @@ private:
     AnimatorStateInfo InfoOf(const Playback& p) const;
     void ApplyPose();
     void FireEvents(const std::vector<PendingEvent>& events);
+    // An event added for one object only fires on that object's animator.
+    bool ForMe(const AnimationEvent& e) const;
     float TransitionWeight() const;
 
     std::shared_ptr<AnimatorController> controller_;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/fx/Decal.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
 
@@ -87,6 +88,7 @@ void ParticleSystem::CollectParticles(std::vector<Particle>& out) const {
 }
 
 void RegisterFxTypes() {
+    ComponentRegistry::Global().Register<Decal>("Decal");
     ComponentRegistry::Global()
         .Register<ParticleSystem>("ParticleSystem")
         .Field("rateOverTime", &ParticleSystem::rateOverTime)

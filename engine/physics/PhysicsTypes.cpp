@@ -4,6 +4,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -42,6 +43,25 @@ void RegisterPhysicsTypes() {
         .Field("mass", &Rigidbody::mass)
         .Field("isKinematic", &Rigidbody::isKinematic)
         .Field("useGravity", &Rigidbody::useGravity);
+    r.Register<Joint>("Joint")
+        .Field("connectedBody", &Joint::connectedBody)
+        .Field("anchor", &Joint::anchor)
+        .Field("axis", &Joint::axis);
+    r.Register<CharacterJoint>("CharacterJoint")
+        .Base<Joint>()
+        .Field("connectedBody", &Joint::connectedBody)
+        .Field("anchor", &Joint::anchor)
+        .Field("axis", &Joint::axis)
+        .Field("swing1Limit", &CharacterJoint::swing1Limit)
+        .Field("swing2Limit", &CharacterJoint::swing2Limit)
+        .Field("twistLimit", &CharacterJoint::twistLimit);
+    r.Register<HingeJoint>("HingeJoint")
+        .Base<Joint>()
+        .Field("connectedBody", &Joint::connectedBody)
+        .Field("anchor", &Joint::anchor)
+        .Field("axis", &Joint::axis)
+        .Field("lowLimit", &HingeJoint::lowLimit)
+        .Field("highLimit", &HingeJoint::highLimit);
 }
 
 }  // namespace engine

@@ -15,6 +15,8 @@
 #include "engine/physics/BehaviourCalls.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/JointSet.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -192,6 +194,8 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
+    // Constraints of the joints; they hold Bullet bodies, so they go before any body does.
+    detail::JointSet joints{world};
 
     std::vector<std::unique_ptr<PhysicsEntry>> entries;
     // Beside `entries`, index for index: the per-step scan for moved transforms reads only these.
@@ -328,6 +332,7 @@ struct PhysicsWorld::Impl {
 
     void Unbuild(PhysicsEntry& e) {
         if (!e.object) return;
+        joints.Drop(e.object.get());
         if (auto* body = btRigidBody::upcast(e.object.get())) {
             world.removeRigidBody(body);
         } else {
@@ -360,6 +365,15 @@ struct PhysicsWorld::Impl {
         });
         for (PhysicsEntry* e : affected) Build(*e);
         WakeBodies();
+    }
+
+    void BuildJoints() {
+        joints.Build([this](const Rigidbody& rb, bool& dynamic) -> btRigidBody* {
+            PhysicsEntry* e = BodyOf(&rb);
+            if (!e || !e->object) return nullptr;
+            dynamic = e->kind == BodyKind::Dynamic;
+            return btRigidBody::upcast(e->object.get());
+        });
     }
 
     void SyncPose(PhysicsEntry& e) {
@@ -764,6 +778,12 @@ void PhysicsWorld::Detach(Collider& c, bool deliverExits) {
     impl_->EndPairsOf(c, deliverExits);
 }
 
+void PhysicsWorld::AddJoint(Joint& joint) { impl_->joints.Add(joint); }
+
+void PhysicsWorld::RemoveJoint(Joint& joint) { impl_->joints.Remove(joint); }
+
+std::size_t PhysicsWorld::JointCount() const { return impl_->joints.Count(); }
+
 void PhysicsWorld::OnRigidbodyChanged(Rigidbody& body) { impl_->RebuildRigidbody(body); }
 
 void PhysicsWorld::ForgetRigidbody(Rigidbody& body) {
@@ -814,6 +834,7 @@ void PhysicsWorld::OnFixedStep(float fixedDelta) {
     m.ApplyRigidbodyInput();
     m.StepSync();
     m.ApplyRigidbodyState();
+    m.BuildJoints();
     m.world.stepSimulation(fixedDelta, 0);
     m.WriteBack();
     // Colliders carried by a body that just moved follow it now, so queries see them in place.

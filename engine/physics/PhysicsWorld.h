@@ -20,6 +20,7 @@ namespace engine {
 class CharacterController;
 class Collider;
 class GameObject;
+class Joint;
 class Rigidbody;
 
 class PhysicsWorld : public Service {
@@ -49,7 +50,12 @@ public:
     // Colliders currently in the world.
     std::size_t ColliderCount() const;
 
-    // Engine internals called by colliders, rigid bodies and the layer hook.
+    // Joints known to the world (enabled ones), acting or waiting for their bodies.
+    std::size_t JointCount() const;
+
+    // Engine internals called by colliders, rigid bodies, joints and the layer hook.
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
     void Attach(Collider& collider);
     // Takes the collider out; with `deliverExits` its current trigger overlaps end now.
     void Detach(Collider& collider, bool deliverExits);

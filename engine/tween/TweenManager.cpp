@@ -303,13 +303,17 @@ void TweenManager::Apply(TweenRecord& r, float eased, bool forward) {
                 t->SetLocalRotation(r.fromQ);
                 break;
             }
-            const int steps = std::max(1, static_cast<int>(std::lround(static_cast<float>(r.vibrato) * r.duration)));
+            // At least two legs (out to a full-strength swing and back), so that a short shake
+            // with a low vibrato still moves: vibrato × duration alone can round to one leg that
+            // starts and ends at rest.
+            const int steps = std::max(2, static_cast<int>(std::lround(static_cast<float>(r.vibrato) * r.duration)));
             const float at = progress * static_cast<float>(steps);
             const int k0 = static_cast<int>(at);
             const float f = at - static_cast<float>(k0);
             auto offset = [&](int step) -> Vector3 {
                 if (step <= 0 || step >= steps) return {0, 0, 0};  // starts and ends at rest
-                const float fade = r.fadeOut ? 1.0f - static_cast<float>(step) / static_cast<float>(steps) : 1.0f;
+                // The first swing has the full strength; later ones fade towards the end.
+                const float fade = r.fadeOut ? 1.0f - static_cast<float>(step - 1) / static_cast<float>(steps - 1) : 1.0f;
                 // Alternating sides, spread by the randomness (as a share of a half turn).
                 const float side = (step % 2 == 0) ? 1.0f : -1.0f;
                 const float spread = std::clamp(r.randomness, 0.0f, 180.0f) / 180.0f;

@@ -149,6 +149,23 @@ TEST_F(TweenManagerTest, ShakeReturnsToTheStart) {
     EXPECT_NEAR(std::abs(glm::dot(cam.LocalRotation(), start)), 1.0f, 1e-6);
 }
 
+// A gun's shake: 0.1 s, strength 1, vibrato 1. Vibrato x duration is 0.1 swings; the camera must
+// still visibly turn (by most of a degree) and come back.
+TEST_F(TweenManagerTest, AShortLowVibratoShakeStillTurnsTheCamera) {
+    Transform& cam = world.Create("Camera").GetTransform();
+    const Quaternion start = cam.LocalRotation();
+    Tweens::ShakeRotation(cam, 0.1f, {1, 1, 1}, 1, 1, true);
+    float most = 0;
+    for (int i = 0; i < 6; ++i) {
+        world.Step();
+        const float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(cam.LocalRotation(), start)))));
+        most = std::max(most, angle);
+    }
+    EXPECT_GT(most, 0.8f) << "degrees turned at the peak";
+    world.Advance(0.1);
+    EXPECT_NEAR(std::abs(glm::dot(cam.LocalRotation(), start)), 1.0f, 1e-6);
+}
+
 TEST_F(TweenManagerTest, ThePoolIsReusedAndOldHandlesStayDead) {
     Transform& t = world.Create("Thing").GetTransform();
     std::vector<Tween> first;
