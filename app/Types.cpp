@@ -15,6 +15,7 @@
 #include "engine/ui/UiTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "frontend/ProgressTypes.h"
+#include "gameplay/CutsceneTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "player/PlayerTypes.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes() {
     engine::RegisterTimelineTypes();
     RegisterPersistenceTypes();
     RegisterGameplayTypes();
+    RegisterCutsceneTypes();
     RegisterFrontendTypes();
     RegisterProgressTypes();
     RegisterPlayerTypes();

@@ -17,6 +17,7 @@
 #include "gameplay/TaskController.h"
 #include "gameplay/TaskManager.h"
 #include "gameplay/TaskUIData.h"
+#include "gameplay/Toturial.h"
 #include "gameplay/UIManager.h"
 #include "gameplay/UI_LookAt.h"
 #include "engine/ui/Button.h"
@@ -45,6 +46,7 @@ void RegisterGameplayTypes() {
         .Field("player", &GameManager::player)
         .Field("Brain", &GameManager::Brain)
         .Field("isHit", &GameManager::isHit)
+        .Field("toolTutorial", &GameManager::toolTutorial)
         .Operation("TimeScale", &GameManager::TimeScale)
         .Operation("SetRenderer", &GameManager::SetRenderer);
     reg.Register<SceneHandler>("SceneHandler")
@@ -55,6 +57,7 @@ void RegisterGameplayTypes() {
         .Operation("SetCurrentPlayerPos", &SceneHandler::SetCurrentPlayerPos)
         .Operation("SwitchThePlayer", &SceneHandler::SwitchThePlayer)
         .Operation("RewardedAd", &SceneHandler::RewardedAd)
+        .Operation("CallTheToolToturial", &SceneHandler::CallTheToolToturial)
         .Operation("HintBtnStatus", &SceneHandler::HintBtnStatus)
         .Operation("TaskPanelStatus", &SceneHandler::TaskPanelStatus)
         .Operation("Info_Panel_Status", &SceneHandler::Info_Panel_Status)

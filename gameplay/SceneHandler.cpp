@@ -9,6 +9,7 @@
 #include "frontend/MusicManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Player_Detection.h"
+#include "gameplay/Toturial.h"
 #include "gameplay/SwitchPlayers.h"
 #include "gameplay/UIManager.h"
 #include "player/Controller.h"
@@ -103,4 +104,9 @@ void SceneHandler::Extra_Task_Detail(std::string text) {
 
 void SceneHandler::VolumeControl(float val) {
     if (auto* music = MusicManager::instance()) music->MusicVolume(val);
+}
+
+void SceneHandler::CallTheToolToturial() {
+    auto* gm = GameManager::Instance();
+    if (auto* t = gm ? gm->toolTutorial.Get() : nullptr) t->ShowToturial(5.0f);
 }

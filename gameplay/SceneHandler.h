@@ -22,6 +22,8 @@ public:
     // camera pivot).
     void SetCurrentPlayerPos(engine::Transform* t);
     void SwitchThePlayer(int val);
+    // The level's tool tutorial (GameManager.toolTutorial), shown after 5 seconds.
+    void CallTheToolToturial();
     // A rewarded video with no reward action.
     void RewardedAd();
     // Show or hide one HUD element of the scene's UIManager; nothing without one.
