@@ -15,6 +15,7 @@
 #include "engine/ui/UiTypes.h"
 #include "frontend/FrontendTypes.h"
 #include "frontend/ProgressTypes.h"
+#include "gameplay/CharacterTypes.h"
 #include "gameplay/CutsceneTypes.h"
 #include "gameplay/GameplayTypes.h"
 #include "persistence/PersistenceTypes.h"
@@ -37,6 +38,7 @@ void RegisterAllTypes() {
     RegisterPersistenceTypes();
     RegisterGameplayTypes();
     RegisterCutsceneTypes();
+    RegisterCharacterTypes();
     RegisterFrontendTypes();
     RegisterProgressTypes();
     RegisterPlayerTypes();

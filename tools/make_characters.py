@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""The characters' content: jointed figures (eleven bones, each a separate mesh with its own rigid
+body, collider and joint to its parent bone) with idle, walk and "dead" clips and their controller;
+the pistol's bullet hole and blood effect.
+
+Run from the repository root: writes content/prefabs/{Figure,BulletHole,BloodSplash}.prefab.json
+and content/resources/{Characters,Textures/Decals,Materials}/*. Level generators import
+`figure_objects` to place figures inline (a prefab instance cannot carry the level's own
+components)."""
+
+import json
+import math
+import os
+import struct
+import zlib
+
+# name, parent, local position (from the parent bone), collider, mass, joint, mesh
+#   collider: ("box", size, centre) | ("capsule", radius, height, centre) | ("sphere", radius, centre)
+#   joint: ("cone", axis, swing1, swing2, twist) | ("hinge", axis, low, high) | None
+BONES = [
+    ("Hips", None, [0, 0.95, 0], ("box", [0.34, 0.2, 0.2], [0, 0, 0]), 12, None, ("Cube", [0.34, 0.2, 0.2], [0, 0, 0])),
+    ("Spine", "Hips", [0, 0.12, 0], ("box", [0.36, 0.42, 0.22], [0, 0.21, 0]), 15, ("cone", [0, 1, 0], 30, 30, 20),
+     ("Cube", [0.36, 0.42, 0.22], [0, 0.21, 0])),
+    ("Head", "Spine", [0, 0.46, 0], ("sphere", 0.12, [0, 0.1, 0]), 5, ("cone", [0, 1, 0], 35, 35, 40),
+     ("Sphere", [0.24, 0.26, 0.24], [0, 0.1, 0])),
+    ("UpperArmL", "Spine", [-0.24, 0.38, 0], ("capsule", 0.06, 0.3, [0, -0.15, 0]), 2, ("cone", [0, -1, 0], 70, 70, 30),
+     ("Capsule", [0.12, 0.15, 0.12], [0, -0.15, 0])),
+    ("LowerArmL", "UpperArmL", [0, -0.3, 0], ("capsule", 0.05, 0.3, [0, -0.15, 0]), 1.5, ("hinge", [1, 0, 0], 0, 130),
+     ("Capsule", [0.1, 0.15, 0.1], [0, -0.15, 0])),
+    ("UpperArmR", "Spine", [0.24, 0.38, 0], ("capsule", 0.06, 0.3, [0, -0.15, 0]), 2, ("cone", [0, -1, 0], 70, 70, 30),
+     ("Capsule", [0.12, 0.15, 0.12], [0, -0.15, 0])),
+    ("LowerArmR", "UpperArmR", [0, -0.3, 0], ("capsule", 0.05, 0.3, [0, -0.15, 0]), 1.5, ("hinge", [1, 0, 0], 0, 130),
+     ("Capsule", [0.1, 0.15, 0.1], [0, -0.15, 0])),
+    ("ThighL", "Hips", [-0.1, -0.05, 0], ("capsule", 0.08, 0.45, [0, -0.22, 0]), 6, ("cone", [0, -1, 0], 50, 30, 15),
+     ("Capsule", [0.16, 0.225, 0.16], [0, -0.22, 0])),
+    ("ShinL", "ThighL", [0, -0.45, 0], ("capsule", 0.06, 0.45, [0, -0.22, 0]), 4, ("hinge", [1, 0, 0], -130, 0),
+     ("Capsule", [0.12, 0.225, 0.12], [0, -0.22, 0])),
+    ("ThighR", "Hips", [0.1, -0.05, 0], ("capsule", 0.08, 0.45, [0, -0.22, 0]), 6, ("cone", [0, -1, 0], 50, 30, 15),
+     ("Capsule", [0.16, 0.225, 0.16], [0, -0.22, 0])),
+    ("ShinR", "ThighR", [0, -0.45, 0], ("capsule", 0.06, 0.45, [0, -0.22, 0]), 4, ("hinge", [1, 0, 0], -130, 0),
+     ("Capsule", [0.12, 0.225, 0.12], [0, -0.22, 0])),
+]
+
+SKIN = [0.93, 0.76, 0.62]
+CLOTHES = {"Hips": [0.22, 0.25, 0.36], "Spine": [0.55, 0.18, 0.16], "ThighL": [0.22, 0.25, 0.36],
+           "ThighR": [0.22, 0.25, 0.36], "ShinL": [0.22, 0.25, 0.36], "ShinR": [0.22, 0.25, 0.36],
+           "UpperArmL": [0.55, 0.18, 0.16], "UpperArmR": [0.55, 0.18, 0.16]}
+
+CONTROLLER = "Characters/Figure"
+
+
+def bone_path(name):
+    parts = []
+    by_name = {b[0]: b for b in BONES}
+    while name:
+        parts.append(name)
+        name = by_name[name][1]
+    return "/".join(reversed(parts))
+
+
+def figure_objects(prefix, position=(0, 0, 0), yaw=0, root_components=(), name="Figure", shirt=None, root_extra=None):
+    """Scene objects of one figure; ids start with `prefix`. The root carries the animator, the
+    ragdoll controller and the hit capsule, then `root_components`."""
+    root_id = prefix
+    root = {"id": root_id, "name": name, "transform": {"position": list(position), "rotation": [0, yaw, 0]},
+            "components": [
+                {"type": "Animator", "controller": CONTROLLER},
+                {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
+                {"type": "RagDollController"},
+            ] + list(root_components)}
+    if root_extra:
+        root.update(root_extra)
+    objs = [root]
+    for bone, parent, pos, col, mass, joint, mesh in BONES:
+        bid = "%s_%s" % (prefix, bone)
+        comps = [{"type": "Rigidbody", "mass": mass, "isKinematic": True, "useGravity": False}]
+        if col[0] == "box":
+            comps.append({"type": "BoxCollider", "size": col[1], "center": col[2]})
+        elif col[0] == "capsule":
+            comps.append({"type": "CapsuleCollider", "radius": col[1], "height": col[2], "center": col[3], "direction": 1})
+        else:
+            comps.append({"type": "SphereCollider", "radius": col[1], "center": col[2]})
+        if joint:
+            pid = "%s_%s" % (prefix, parent)
+            if joint[0] == "cone":
+                comps.append({"type": "CharacterJoint", "connectedBody": pid, "axis": joint[1],
+                              "swing1Limit": joint[2], "swing2Limit": joint[3], "twistLimit": joint[4]})
+            else:
+                comps.append({"type": "HingeJoint", "connectedBody": pid, "axis": joint[1],
+                              "lowLimit": joint[2], "highLimit": joint[3]})
+        objs.append({"id": bid, "name": bone, "parent": "%s_%s" % (prefix, parent) if parent else root_id,
+                     "transform": {"position": pos}, "components": comps})
+        colour = SKIN if bone in ("Head", "LowerArmL", "LowerArmR") else CLOTHES.get(bone, SKIN)
+        if bone == "Spine" and shirt:
+            colour = shirt
+        objs.append({"id": bid + "_mesh", "name": bone + "Mesh", "parent": bid,
+                     "transform": {"position": mesh[2], "scale": mesh[1]},
+                     "components": [{"type": "MeshRenderer", "mesh": mesh[0], "color": colour}]})
+    return objs
+
+
+def keys(times_values):
+    return [{"time": t, "value": v} for t, v in times_values]
+
+
+def clips():
+    idle = {"length": 2.0, "curves": [
+        {"path": bone_path("Spine"), "property": "rotation", "keys": keys([(0, [0, 0, 0]), (1, [3, 0, 0]), (2, [0, 0, 0])])},
+        {"path": bone_path("Head"), "property": "rotation", "keys": keys([(0, [0, -5, 0]), (1, [0, 5, 0]), (2, [0, -5, 0])])},
+        {"path": bone_path("UpperArmL"), "property": "rotation", "keys": keys([(0, [0, 0, -4]), (1, [0, 0, -7]), (2, [0, 0, -4])])},
+        {"path": bone_path("UpperArmR"), "property": "rotation", "keys": keys([(0, [0, 0, 4]), (1, [0, 0, 7]), (2, [0, 0, 4])])},
+    ]}
+    swing = 25
+    walk = {"length": 1.0, "curves": [
+        {"path": bone_path("ThighL"), "property": "rotation", "keys": keys([(0, [-swing, 0, 0]), (0.5, [swing, 0, 0]), (1, [-swing, 0, 0])])},
+        {"path": bone_path("ThighR"), "property": "rotation", "keys": keys([(0, [swing, 0, 0]), (0.5, [-swing, 0, 0]), (1, [swing, 0, 0])])},
+        {"path": bone_path("ShinL"), "property": "rotation", "keys": keys([(0, [0, 0, 0]), (0.25, [30, 0, 0]), (0.5, [0, 0, 0]), (1, [0, 0, 0])])},
+        {"path": bone_path("ShinR"), "property": "rotation", "keys": keys([(0, [0, 0, 0]), (0.5, [0, 0, 0]), (0.75, [30, 0, 0]), (1, [0, 0, 0])])},
+        {"path": bone_path("UpperArmL"), "property": "rotation", "keys": keys([(0, [20, 0, -4]), (0.5, [-20, 0, -4]), (1, [20, 0, -4])])},
+        {"path": bone_path("UpperArmR"), "property": "rotation", "keys": keys([(0, [-20, 0, 4]), (0.5, [20, 0, 4]), (1, [-20, 0, 4])])},
+        {"path": bone_path("Hips"), "property": "position", "keys": keys([(0, [0, 0.95, 0]), (0.25, [0, 0.98, 0]), (0.5, [0, 0.95, 0]), (0.75, [0, 0.98, 0]), (1, [0, 0.95, 0])])},
+    ]}
+    dead = {"length": 0.8, "curves": [
+        {"path": bone_path("Hips"), "property": "rotation", "keys": keys([(0, [0, 0, 0]), (0.8, [-85, 0, 0])])},
+        {"path": bone_path("Hips"), "property": "position", "keys": keys([(0, [0, 0.95, 0]), (0.8, [0, 0.15, -0.6])])},
+        {"path": bone_path("ThighL"), "property": "rotation", "keys": keys([(0, [0, 0, 0]), (0.8, [60, 0, 0])])},
+        {"path": bone_path("ThighR"), "property": "rotation", "keys": keys([(0, [0, 0, 0]), (0.8, [50, 0, 0])])},
+        {"path": bone_path("UpperArmL"), "property": "rotation", "keys": keys([(0, [0, 0, 0]), (0.8, [0, 0, -70])])},
+        {"path": bone_path("UpperArmR"), "property": "rotation", "keys": keys([(0, [0, 0, 0]), (0.8, [0, 0, 70])])},
+    ]}
+    controller = {
+        "parameters": [{"name": "speed", "type": "float", "default": 0}],
+        "defaultState": "idle",
+        "states": [
+            {"name": "idle", "clip": "Characters/Figure_Idle"},
+            {"name": "walk", "clip": "Characters/Figure_Walk"},
+            {"name": "dead", "clip": "Characters/Figure_Dead", "loop": False},
+        ],
+        "transitions": [
+            {"from": "idle", "to": "walk", "conditions": [{"parameter": "speed", "mode": "greater", "value": 0.1}], "duration": 0.2},
+            {"from": "walk", "to": "idle", "conditions": [{"parameter": "speed", "mode": "less", "value": 0.1}], "duration": 0.2},
+        ],
+    }
+    return {"Figure_Idle.anim.json": idle, "Figure_Walk.anim.json": walk, "Figure_Dead.anim.json": dead,
+            "Figure.controller.json": controller}
+
+
+def png_rgba(width, height, pixel):
+    rows = b""
+    for y in range(height):
+        rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def bullet_hole(x, y):
+    """A dark hole with a scorched, cracked rim fading out to nothing."""
+    cx = cy = 31.5
+    r = math.hypot(x - cx, y - cy) / 32.0
+    angle = math.atan2(y - cy, x - cx)
+    crack = 0.08 * math.sin(angle * 7) + 0.05 * math.sin(angle * 13 + 1)
+    if r < 0.22:
+        return (12, 10, 9, 255)
+    if r < 0.42 + crack:
+        k = (r - 0.22) / 0.2
+        v = int(30 + 40 * k)
+        return (v, v - 4, v - 8, int(255 - 90 * k))
+    if r < 0.95:
+        a = max(0, int(150 * (1 - (r - 0.42) / 0.53) * (0.6 + 0.4 * math.sin(angle * 5) ** 2)))
+        return (60, 55, 50, a)
+    return (0, 0, 0, 0)
+
+
+def bullet_hole_prefab():
+    return {"objects": [
+        {"id": "hole", "name": "BulletHole", "components": [{"type": "Decal"}]},
+        # The quad shows its face towards -Z; turned round, it faces out of the surface.
+        {"id": "mark", "name": "Mark", "parent": "hole", "transform": {"rotation": [0, 180, 0], "scale": [0.14, 0.14, 0.14]},
+         "components": [{"type": "MeshRenderer", "mesh": "Quad", "material": "Materials/BulletHole", "color": [1, 1, 1, 0.98]}]},
+    ]}
+
+
+def blood_prefab():
+    return {"objects": [
+        {"id": "blood", "name": "BloodSplash", "components": [
+            {"type": "ParticleSystem", "playOnAwake": True, "looping": False, "rateOverTime": 90, "lifetime": 0.7,
+             "startColor": [0.62, 0.02, 0.03, 1], "startSize": 0.05, "startSpeed": 2.2, "gravityModifier": 0.8,
+             "shapeAngle": 35}]},
+    ]}
+
+
+def write(path, doc):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    write("content/prefabs/Figure.prefab.json", {"objects": figure_objects("fig")})
+    for name, doc in clips().items():
+        write("content/resources/Characters/" + name, doc)
+    write("content/prefabs/BulletHole.prefab.json", bullet_hole_prefab())
+    write("content/prefabs/BloodSplash.prefab.json", blood_prefab())
+    write("content/resources/Materials/BulletHole.mat.json", {"color": [1, 1, 1, 1], "textures": {"_BaseMap": "Textures/Decals/BulletHole"}})
+    os.makedirs("content/resources/Textures/Decals", exist_ok=True)
+    with open("content/resources/Textures/Decals/BulletHole.png", "wb") as f:
+        f.write(png_rgba(64, 64, bullet_hole))
+
+
+if __name__ == "__main__":
+    main()
