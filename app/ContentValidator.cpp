@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "app/CharacterChecks.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/QuoteInput.h"
 #include "engine/scene/SceneError.h"
@@ -205,6 +206,7 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
             auto objects = engine::SceneLoader::Build(doc, p.string(), staging,
                                                       [&sm](const std::string& n) { return &sm.LoadPrefabOrThrow(n); });
             CheckInvariants(p.string(), objects, problems);
+            CharacterChecks::Check(p.string(), objects, problems);
             ScreenChecks::CheckFile(p.string(), doc, objects, problems);
             CheckHeistData(p.string(), doc, problems);
             if (AnyHas<EnvironmentLoader>(objects)) loaders.push_back(p.string());
