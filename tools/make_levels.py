@@ -7,9 +7,9 @@ x to the right, z forward, y up; a yaw of 0 looks along +z, 90 along +x). A walk
 of stations: the script turns the player towards a point, walks there, turns to face an object
 and presses the action button, so the same numbers place the furniture and drive the player.
 
-The HUD, result screens, task manager and loading objects are taken as they are from the HUD
-template (the objects of content/scenes/Level0.scene.json listed in HUD_ROOTS), so the houses
-share one HUD.
+The HUD, result screens, task manager and loading objects are one prefab shared by every house
+(content/prefabs/Hud.prefab.json, placed as the object "hud"): a house reaches the objects inside it
+as "hud/ID" (hud("tasks"), hud("hudCanvas"), ...), as a parent or as the target of a call.
 
     python3 tools/make_levels.py --tallowby build/levels/app/tallowby   # write everything
     python3 tools/make_levels.py            # the houses only (the walkthroughs need the program)
@@ -24,8 +24,13 @@ import zlib
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 CONTENT = os.path.join(ROOT, "content")
-HUD_TEMPLATE = os.path.join(CONTENT, "scenes", "Level0.scene.json")
-HUD_ROOTS = ["dataManager", "hudCanvas", "resultCanvas", "tasks", "ui", "loadCanvas", "loader"]
+HUD = "hud"  # the placed HUD prefab
+
+
+def hud(oid):
+    """The id of an object inside the placed HUD prefab."""
+    return HUD + "/" + oid
+
 
 # Player rig figures (content/scenes/Controller.scene.json): eye height above the floor, walking
 # speed, and degrees of yaw per unit of "Mouse X" per frame.
@@ -234,11 +239,11 @@ def call(target, component, operation, arg=None):
 
 
 def progress(task):
-    return call("tasks", "TaskManager", "receiveMsgfromTask", task)
+    return call(hud("tasks"), "TaskManager", "receiveMsgfromTask", task)
 
 
 def notify(text):
-    return call("tasks", "TaskManager", "GiveNotification", text)
+    return call(hud("tasks"), "TaskManager", "GiveNotification", text)
 
 
 def task(ids, text, total=1):
@@ -331,8 +336,8 @@ def mission_objects(h, spawn, tasks_list, spawn_yaw=0.0, extra_init=None):
         {"type": "ActivityManager", "activityData": [{"activityIndex": n, "activity": "mission"}]}]})
     h.add({"id": "mission", "name": "Mission%d" % n, "parent": "missions", "components": [
         {"type": "Activity", "playerPos": "spawn", "OnInitEvent": [
-            call("taskList", "TaskController", "StartTask"), call("tasks", "TaskManager", "AutoOpen"),
-            call("tasks", "TaskManager", "SetObjectiveTxt"), call("ui", "UIManager", "PromptText")] + (extra_init or [])},
+            call("taskList", "TaskController", "StartTask"), call(hud("tasks"), "TaskManager", "AutoOpen"),
+            call(hud("tasks"), "TaskManager", "SetObjectiveTxt"), call(hud("ui"), "UIManager", "PromptText")] + (extra_init or [])},
         {"type": "ShowHint", "hint": ["hintMarker"]}]})
     h.add({"id": "spawn", "name": "Spawn", "parent": "mission", "transform": {"position": [spawn[0], 1.0, spawn[1]],
                                                                            "rotation": [0, spawn_yaw, 0]}})
@@ -343,32 +348,19 @@ def mission_objects(h, spawn, tasks_list, spawn_yaw=0.0, extra_init=None):
         {"type": "TaskController", "Tasks": tasks_list,
          "OnEndTask": [call("mission", "Activity", "ActivityCompleted", 2.0)]}]})
     # The house's name in the corner; it joins the HUD's control group, so it fades with the controls.
-    h.add({"id": "houseTitle", "name": "HouseTitle", "parent": "hudCanvas", "components": [
+    h.add({"id": "houseTitle", "name": "HouseTitle", "parent": hud("hudCanvas"), "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [30, 30],
          "sizeDelta": [600, 60]},
         {"type": "Text", "text": h.title, "fontSize": 36, "alignment": 3, "color": [1, 1, 1, 0.7], "raycastTarget": False},
         {"type": "UISender"}]})
-    # Crosshair detection; it looks through the player's camera and carries items in front of it.
-    h.add({"id": "crossCaption", "name": "CrosshairCaption", "parent": "hudCanvas", "components": [
-        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
-         "anchoredPosition": [0, -70], "sizeDelta": [900, 70]},
-        {"type": "Text", "text": "", "fontSize": 40, "alignment": 4, "color": [1, 1, 1, 1], "raycastTarget": False}]})
+    # Crosshair detection; it looks through the player's camera and carries items in front of it, and
+    # names what it sees in the HUD's caption under the crosshair.
     h.add({"id": "detection", "name": "PlayerDetection", "components": [
-        {"type": "Player_Detection", "Distance": 5, "DetectLayer": 1 << 30, "UiRef": {"CrossTxt": "crossCaption"}}]})
-    # The tool-skin shop, hand selection and audio, each as its prefab once it is committed. The shop
-    # button sits in the left column under the hands button: the top row (up to 90 points high) is where
-    # the ad banners show, top left, top centre and top right.
+        {"type": "Player_Detection", "Distance": 5, "DetectLayer": 1 << 30, "UiRef": {"CrossTxt": hud("crossCaption")}}]})
+    # The tool-skin shop (its button is the HUD's), hand selection and audio, each as its prefab once
+    # it is committed.
     if committed_prefab("Shop"):
         h.add({"id": "shop", "name": "Shop", "prefab": "Shop"})
-        h.add({"id": "shopButton", "name": "ShopButton", "parent": "controls", "components": [
-            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5],
-             "anchoredPosition": [110, -345], "sizeDelta": [150, 100]},
-            {"type": "Image", "color": [0.55, 0.62, 0.72, 1]},
-            {"type": "Button", "onClick": [call("ui", "UIManager", "ShowCustomization")]}]})
-        h.add({"id": "shopButtonLabel", "name": "ShopButtonLabel", "parent": "shopButton", "components": [
-            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0],
-             "sizeDelta": [0, 0]},
-            {"type": "Text", "text": "Shop", "fontSize": 34, "alignment": 4, "color": [0.1, 0.08, 0.06, 1], "raycastTarget": False}]})
     if committed_prefab("HandSelection"):
         h.add({"id": "hands", "name": "HandSelection", "prefab": "HandSelection"})
     if committed_prefab("Audio"):
@@ -729,26 +721,6 @@ LEVELS = [level0, level1, level2, level3, level4]
 
 
 # ---------------------------------------------------------------- output
-def hud_template():
-    doc = json.load(open(HUD_TEMPLATE))
-    objs = doc["objects"]
-    by_parent = {}
-    for o in objs:
-        by_parent.setdefault(o.get("parent"), []).append(o["id"])
-    keep = set()
-    stack = list(HUD_ROOTS)
-    while stack:
-        i = stack.pop()
-        if i in keep:
-            continue
-        keep.add(i)
-        stack += by_parent.get(i, [])
-    missing = [r for r in HUD_ROOTS if r not in {o["id"] for o in objs}]
-    if missing:
-        sys.exit("HUD template %s lacks %s" % (HUD_TEMPLATE, ", ".join(missing)))
-    return [o for o in objs if o["id"] in keep]
-
-
 def scene_text(objects):
     return "{\n \"objects\": [\n" + ",\n".join("  " + json.dumps(o) for o in objects) + "\n ]\n}\n"
 
@@ -834,12 +806,12 @@ def main():
     if "--tallowby" in sys.argv:
         binary = os.path.abspath(sys.argv[sys.argv.index("--tallowby") + 1])
     outputs = {}
-    hud = hud_template()
     routes = []
     for make in LEVELS:
         h, r = make()
         routes.append(r)
-        outputs[os.path.join(CONTENT, "scenes", "Level%d.scene.json" % h.index)] = scene_text(h.objects + [o for o in hud if o["id"] not in h.ids]).encode()
+        h.add({"id": HUD, "prefab": "Hud"})
+        outputs[os.path.join(CONTENT, "scenes", "Level%d.scene.json" % h.index)] = scene_text(h.objects).encode()
     for name, fn in TEXTURES.items():
         outputs[os.path.join(CONTENT, "resources", "Textures", name + ".png")] = png(64, 64, fn)
     for name, mat in MATERIALS.items():

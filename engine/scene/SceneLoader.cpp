@@ -174,6 +174,30 @@ Json SceneLoader::ReadFile(const std::filesystem::path& path) {
     }
 }
 
+namespace {
+// The ids of each prefab template's objects, by template root. The loader runs on the main thread only.
+std::unordered_map<const GameObject*, std::unordered_map<std::string, const GameObject*>>& PrefabIds() {
+    static std::unordered_map<const GameObject*, std::unordered_map<std::string, const GameObject*>> ids;
+    return ids;
+}
+}  // namespace
+
+void SceneLoader::RememberPrefab(const GameObject& root, const Json& doc, const std::vector<GameObject*>& objects) {
+    auto& byId = PrefabIds()[&root];
+    byId.clear();
+    const Json& entries = doc["objects"];
+    for (std::size_t i = 0; i < entries.size() && i < objects.size(); ++i) byId.emplace(IdOf(entries[i], "", i), objects[i]);
+}
+
+void SceneLoader::ForgetPrefab(const GameObject& root) { PrefabIds().erase(&root); }
+
+const GameObject* SceneLoader::PrefabObject(const GameObject& templ, const std::string& id) {
+    auto t = PrefabIds().find(&templ);
+    if (t == PrefabIds().end()) return nullptr;
+    auto o = t->second.find(id);
+    return o == t->second.end() ? nullptr : o->second;
+}
+
 std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& file, Scene& scene,
                                             const PrefabResolver& prefabs) {
     if (!doc.is_object()) throw SceneError(file, "", "", "a scene file is a JSON object");
@@ -196,8 +220,10 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
         if (!indexOf.emplace(id, i).second) throw SceneError(file, id, "id", "duplicate id");
         ids.push_back(id);
     }
-    // Parents as indices; kNoParent for a root.
+    // Parents as indices; kNoParent for a root. An object placed inside a prefab's copy has that
+    // copy's object as its parent index, and the id inside the prefab in `innerParent`.
     std::vector<std::size_t> parentOf(objects.size(), kNoParent);
+    std::unordered_map<std::size_t, std::string> innerParent;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         const Json& o = objects[i];
         if (o.contains("parent") && !o["parent"].is_null()) {
@@ -206,7 +232,14 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
                               : p.is_number_integer() ? std::to_string(p.get<long long>())
                                                       : throw SceneError(file, ids[i], "parent", "a parent is an object id");
             auto it = indexOf.find(pid);
-            if (it == indexOf.end()) throw SceneError(file, ids[i], "parent", "dangling parent " + QuoteInput(pid));
+            if (it == indexOf.end()) {
+                // "INSTANCE/ID": an object inside a placed prefab; it is found once the copy exists.
+                const auto slash = pid.find('/');
+                if (slash != std::string::npos) it = indexOf.find(pid.substr(0, slash));
+                if (it == indexOf.end() || !objects[it->second].contains("prefab"))
+                    throw SceneError(file, ids[i], "parent", "dangling parent " + QuoteInput(pid));
+                innerParent.emplace(i, pid.substr(slash + 1));
+            }
             parentOf[i] = it->second;
         }
     }
@@ -218,9 +251,23 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
     LoadContext ctx;
     ctx.file = file;
     ctx.fixups = &fixups;
-    ctx.findObject = [&indexOf, &order](const std::string& id) -> GameObject* {
+    // The copies of placed prefabs: each template object and its copy, and the template.
+    std::unordered_map<std::size_t, std::pair<const GameObject*, std::unordered_map<const GameObject*, GameObject*>>> copies;
+    auto findInner = [&copies](std::size_t instance, const std::string& id) -> GameObject* {
+        auto c = copies.find(instance);
+        if (c == copies.end()) return nullptr;
+        const GameObject* t = PrefabObject(*c->second.first, id);
+        if (!t) return nullptr;
+        auto m = c->second.second.find(t);
+        return m == c->second.second.end() ? nullptr : m->second;
+    };
+    ctx.findObject = [&indexOf, &order, &findInner](const std::string& id) -> GameObject* {
         auto it = indexOf.find(id);
-        return it == indexOf.end() || it->second >= order.size() ? nullptr : order[it->second];
+        if (it != indexOf.end()) return it->second >= order.size() ? nullptr : order[it->second];
+        const auto slash = id.find('/');
+        if (slash == std::string::npos) return nullptr;
+        it = indexOf.find(id.substr(0, slash));
+        return it == indexOf.end() ? nullptr : findInner(it->second, id.substr(slash + 1));
     };
     // A prefab that cannot be loaded says why (it refers to itself, it is broken), named from here.
     ctx.loadPrefab = [&prefabs, &ctx](const std::string& name) -> GameObject* {
@@ -248,6 +295,18 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
                 ctx.Fail("with the prefab's own levels this object nests " + std::to_string(deepest) +
                          " levels deep; at most " + std::to_string(kMaxDepth) + " levels are allowed");
             go = &detail::CloneTree(*templ, scene, false);
+            // Template and copy have the same shape: walk both to pair their objects.
+            auto& pairs = copies[i];
+            pairs.first = templ;
+            std::vector<std::pair<const Transform*, Transform*>> walk{{&templ->GetTransform(), &go->GetTransform()}};
+            while (!walk.empty()) {
+                auto [t, c] = walk.back();
+                walk.pop_back();
+                pairs.second.emplace(&t->GetGameObject(), &c->GetGameObject());
+                const auto& tc = t->Children();
+                const auto& cc = c->Children();
+                for (std::size_t k = 0; k < tc.size() && k < cc.size(); ++k) walk.emplace_back(tc[k], cc[k]);
+            }
         } else {
             go = &GameObject::Create("GameObject", scene);
         }
@@ -290,8 +349,28 @@ std::vector<GameObject*> SceneLoader::Build(const Json& doc, const std::string& 
     for (std::size_t l = 1; l < perLevel.size(); ++l) perLevel[l] += perLevel[l - 1];
     std::vector<std::size_t> byLevel(objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) byLevel[perLevel[level[i]]++] = i;
-    for (std::size_t i : byLevel)
-        if (parentOf[i] != kNoParent) order[i]->GetTransform().SetParent(&order[parentOf[i]]->GetTransform(), false);
+    // Objects placed inside a prefab's copy sit that copy's own levels deeper than counted above.
+    std::vector<std::size_t> extra(objects.size(), 0);
+    for (std::size_t i : byLevel) {
+        if (parentOf[i] == kNoParent) continue;
+        Transform* parent = &order[parentOf[i]]->GetTransform();
+        extra[i] = extra[parentOf[i]];
+        if (auto in = innerParent.find(i); in != innerParent.end()) {
+            GameObject* target = findInner(parentOf[i], in->second);
+            if (!target)
+                throw SceneError(file, ids[i], "parent",
+                                 "dangling parent " + QuoteInput(ids[parentOf[i]] + "/" + in->second) + ": the prefab has no such object");
+            parent = &target->GetTransform();
+            for (const Transform* t = parent; t && t != &order[parentOf[i]]->GetTransform(); t = t->Parent()) ++extra[i];
+        }
+        std::size_t deepest = level[i] + extra[i];
+        if (copies.count(i)) deepest += TreeHeight(*order[i]) - 1;
+        if (deepest > kMaxDepth)
+            throw SceneError(file, ids[i], "parent",
+                             "nested " + std::to_string(deepest) + " levels deep; at most " + std::to_string(kMaxDepth) +
+                                 " levels are allowed");
+        order[i]->GetTransform().SetParent(parent, false);
+    }
     ctx.RunFixups();
     return order;
 }

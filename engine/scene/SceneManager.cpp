@@ -27,6 +27,7 @@ SceneManager::~SceneManager() {
         s->DestroyAll();
     }
     persistent_->DestroyAll();
+    for (auto& [n, go] : prefabs_) SceneLoader::ForgetPrefab(*go);
     templates_->DestroyAll();
 }
 
@@ -276,6 +277,7 @@ GameObject& SceneManager::LoadTemplateOrThrow(const std::string& key, const std:
     if (roots.size() != 1) throw SceneError(path.string(), "", "objects", "a prefab has exactly one root object");
     GameObject* root = roots.front();
     root->SetSceneRecursive(templates_.get());
+    SceneLoader::RememberPrefab(*root, doc, objects);
     prefabs_.emplace_back(key, root);
     return *root;
 }

@@ -9,6 +9,8 @@
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/core/Behaviour.h"
+#include "engine/scene/ComponentRegistry.h"
 #include "tests/common/World.h"
 
 namespace {
@@ -129,6 +131,60 @@ TEST_F(SceneLoaderTest, APlacedPrefabsOwnLevelsCountTowardTheLimit) {
     EXPECT_NE(error.find("object 'pair': field 'prefab': with the prefab's own levels this object nests 1001 levels deep"),
               std::string::npos)
         << error;
+    // An object placed inside the copy sits below the prefab's own levels.
+    nlohmann::json inside = withPairAt(999);
+    inside["objects"].push_back({{"id", "x"}, {"parent", "pair/low"}});
+    const std::string deeper = ErrorOf(world, inside);
+    EXPECT_NE(deeper.find("object 'x': field 'parent': nested 1001 levels deep"), std::string::npos) << deeper;
+}
+
+// A component of the test's own that points at an object.
+struct Pointer : engine::Behaviour {
+    engine::Ref<engine::GameObject> target;
+};
+
+// A file reaches into the copies of the prefabs it places as "INSTANCE/ID", as a parent and as a
+// reference; each copy has its own objects, and a name the prefab lacks is refused.
+TEST_F(SceneLoaderTest, ObjectsInsideAPlacedPrefabAreReachedThroughItsInstanceId) {
+    auto& reg = engine::ComponentRegistry::Global();
+    if (!reg.FindByName("TestPointer")) reg.Register<Pointer>("TestPointer").Field("target", &Pointer::target);
+    Write("prefabs/Panel.prefab.json", R"({"objects": [{"id": "panel", "name": "Panel"},
+        {"id": "canvas", "name": "Canvas", "parent": "panel"}, {"id": "label", "name": "Label", "parent": "canvas"}]})");
+    World world(Options());
+    auto& scene = world.LoadJson(R"({"objects": [
+        {"id": "a", "prefab": "Panel"}, {"id": "b", "prefab": "Panel"},
+        {"id": "title", "name": "Title", "parent": "a/canvas"},
+        {"id": "under", "name": "Under", "parent": "title"},
+        {"id": "button", "name": "Button", "parent": "b/canvas", "components": [{"type": "TestPointer", "target": "b/label"}]}]})");
+    auto roots = scene.GetRootGameObjects();
+    ASSERT_EQ(roots.size(), 2u);
+    engine::Transform* canvasA = roots[0]->GetTransform().Children().at(0);
+    engine::Transform* canvasB = roots[1]->GetTransform().Children().at(0);
+    ASSERT_EQ(canvasA->Children().size(), 2u);  // the label of the prefab, then the file's title
+    EXPECT_EQ(canvasA->Children()[1]->GetGameObject().Name(), "Title");
+    EXPECT_EQ(canvasA->Children()[1]->Children().at(0)->GetGameObject().Name(), "Under");
+    ASSERT_EQ(canvasB->Children().size(), 2u);
+    engine::GameObject& button = canvasB->Children()[1]->GetGameObject();
+    ASSERT_EQ(button.Name(), "Button");
+    engine::GameObject* labelB = &canvasB->Children()[0]->GetGameObject();
+    ASSERT_EQ(labelB->Name(), "Label");
+    EXPECT_EQ(button.GetComponent<Pointer>()->target.Get(), labelB) << "b's own label, not a's";
+
+    struct Case {
+        const char* doc;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{R"({"objects": [{"id": "a", "prefab": "Panel"}, {"id": "t", "parent": "a/nothing"}]})",
+                  "object 't': field 'parent': dangling parent 'a/nothing': the prefab has no such object"},
+             Case{R"({"objects": [{"id": "a"}, {"id": "t", "parent": "a/canvas"}]})",
+                  "object 't': field 'parent': dangling parent 'a/canvas'"},
+             Case{R"({"objects": [{"id": "a", "prefab": "Panel"}, {"id": "t", "components": [{"type": "TestPointer", "target": "a/nothing"}]}]})",
+                  "dangling reference to object 'a/nothing'"},
+         }) {
+        const std::string error = ErrorOf(world, nlohmann::json::parse(c.doc));
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.doc << "\n" << error;
+    }
 }
 
 TEST_F(SceneLoaderTest, APrefabThatIncludesItselfIsReportedAsSuchNotAsUnknown) {
