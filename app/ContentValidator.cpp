@@ -97,7 +97,8 @@ void CheckHeistData(const std::string& file, const nlohmann::json& doc, std::vec
             if (type == "Pickables") sends = reusable ? kUnbounded : 1;
             else if (type == "Figures") sends = reusable ? kUnbounded : 2;  // on pick-up and on placement
             else if (type == "DropFigures" || type == "Door" || type == "Drawer" || type == "Clock" || type == "Painting" ||
-                     type == "WaterDispencer" || type == "BasketBall" || type == "CatBed" || type == "Remote")
+                     type == "WaterDispencer" || type == "BasketBall" || type == "CatBed" || type == "Remote" || type == "ToolLock" ||
+                     type == "ToolPickup")
                 sends = 1;
             if (sends > 0) capacity[id] = std::min(kUnbounded, capacity[id] + sends);
             if (type == "Figures") pieces[comp.value("KeyID", 0)].push_back(nameOf(o));

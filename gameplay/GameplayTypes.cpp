@@ -14,6 +14,7 @@
 #include "gameplay/OneTimeTask.h"
 #include "gameplay/Scale_Tween.h"
 #include "gameplay/ShowHint.h"
+#include "gameplay/StakesTypes.h"
 #include "gameplay/TaskController.h"
 #include "gameplay/TaskManager.h"
 #include "gameplay/TaskUIData.h"
@@ -189,4 +190,5 @@ void RegisterGameplayTypes() {
     reg.Register<UI_LookAt>("UI_LookAt").Field("cam", &UI_LookAt::cam);
     reg.Register<Scale_Tween>("Scale_Tween");
     RegisterHeistTypes();
+    RegisterStakesTypes();
 }
