@@ -1,6 +1,7 @@
 #include "app/ScriptPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <set>
@@ -18,6 +19,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/UiSystem.h"
+#include "player/Controller.h"
 #include "engine/sdk/SandboxNetworks.h"
 #include "engine/services/AppState.h"
 
@@ -64,6 +66,22 @@ engine::GameObject* FindNamed(const std::string& name) {
         return found == nullptr;
     });
     return found;
+}
+
+bool IsLookAxis(const std::string& name) { return name == "Mouse X" || name == "Mouse Y"; }
+
+// Degrees the view turns per unit of a look axis: the active player's mouse sensitivity (the
+// touch look pad publishes the same axes), else the player rig's default.
+float DegreesPerLookUnit() {
+    constexpr float kRigDefault = 100;
+    const Controller* player = engine::FindObjectOfType<Controller>();
+    if (!player || !std::isfinite(player->MouseSensitivity) || player->MouseSensitivity == 0) return kRigDefault;
+    return player->MouseSensitivity;
+}
+
+// A script's turn rate in the axis units per second the input system takes.
+float TurnRate(const std::string& axis, float perSecond) {
+    return IsLookAxis(axis) ? perSecond / DegreesPerLookUnit() : perSecond;
 }
 
 }  // namespace
@@ -208,8 +226,12 @@ void ScriptPlayer::Run(const Action& a) {
     auto& input = engine::Runtime::Current().Get<engine::InputSystem>();
     switch (a.kind) {
         case Kind::Axis: {
-            std::erase_if(heldAxes_, [&](auto& h) { return h.first == a.name; });
-            if (a.value != 0) heldAxes_.emplace_back(a.name, a.value);
+            if (input.KindOf(a.name) == engine::InputSystem::AxisKind::Delta) {
+                std::erase_if(heldTurns_, [&](auto& h) { return h.first == a.name; });
+                if (a.value != 0) heldTurns_.emplace_back(a.name, a.value);
+                input.SetAxisRate(a.name, TurnRate(a.name, a.value));
+                break;
+            }
             input.SetAxisRaw(a.name, a.value);
             break;
         }
@@ -302,7 +324,7 @@ void ScriptPlayer::Apply(double now) {
     for (auto& r : releases_) Run(r);
     releases_.clear();
     auto& input = engine::Runtime::Current().Get<engine::InputSystem>();
-    for (auto& [name, value] : heldAxes_) input.SetAxisRaw(name, value);
+    for (auto& [name, rate] : heldTurns_) input.SetAxisRate(name, TurnRate(name, rate));
     std::erase_if(drags_, [&](const Action& d) {
         if (now + 1e-9 >= d.t + d.span) {
             input.SetPointer({d.toX, d.toY}, false);

@@ -50,9 +50,10 @@ private:
     std::vector<Action> releases_;
     // Drags under way: the pointer moves a step toward the end before each frame.
     std::vector<Action> drags_;
-    // Axes with a value other than 0, re-applied every frame: movement axes such as "Mouse X"
-    // count per frame and would otherwise move for one frame only.
-    std::vector<std::pair<std::string, float>> heldAxes_;
+    // Turns held on delta axes: "Mouse X" / "Mouse Y" in degrees per second of game time, other
+    // delta axes in units per second. Re-applied every frame, as the player's sensitivity (degrees
+    // per axis unit) can change with the scene.
+    std::vector<std::pair<std::string, float>> heldTurns_;
     std::size_t next_ = 0;
     double duration_ = 0;
 };

@@ -32,11 +32,10 @@ def hud(oid):
     return HUD + "/" + oid
 
 
-# Player rig figures (content/scenes/Controller.scene.json): eye height above the floor, walking
-# speed, and degrees of yaw per unit of "Mouse X" per frame.
+# Player rig figures (content/scenes/Controller.scene.json): eye height above the floor and walking
+# speed.
 EYE = 1.68
 WALK_SPEED = 5.0
-MOUSE_SENSITIVITY = 100.0
 FPS = 60
 
 WOOD = [0.55, 0.38, 0.24, 1]
@@ -255,7 +254,7 @@ class Route:
     """Player moves from the spawn point; produces timed script events (all times relative to the
     moment the level's scene has loaded)."""
 
-    TURN_FOR = 0.25  # each turn is held this long (the axis acts on this many frames + 1)
+    TURN_FOR = 0.25  # each turn is held this long; its rate is in degrees per second of game time
 
     def __init__(self, house, x, z, yaw):
         self.house = house
@@ -278,12 +277,11 @@ class Route:
         dpitch = pitch - self.pitch
         if abs(dyaw) < 0.01 and abs(dpitch) < 0.01:
             return
-        frames = round(self.TURN_FOR * FPS) + 1
         self.t = self._q(self.t)
         if abs(dyaw) >= 0.01:
-            self._ev({"axis": "Mouse X", "value": round(dyaw / (MOUSE_SENSITIVITY * frames), 7), "for": self.TURN_FOR})
+            self._ev({"axis": "Mouse X", "value": round(dyaw / self.TURN_FOR, 4), "for": self.TURN_FOR})
         if abs(dpitch) >= 0.01:
-            self._ev({"axis": "Mouse Y", "value": round(-dpitch / (MOUSE_SENSITIVITY * frames), 7), "for": self.TURN_FOR})
+            self._ev({"axis": "Mouse Y", "value": round(-dpitch / self.TURN_FOR, 4), "for": self.TURN_FOR})
         self.t += self.TURN_FOR + 0.1
         self.yaw, self.pitch = yaw % 360.0, pitch
 

@@ -82,6 +82,13 @@ void InputSystem::SetAxisRaw(const std::string& name, float value) {
         hostAxes_[name] = value;
 }
 
+void InputSystem::SetAxisRate(const std::string& name, float perSecond) {
+    if (!std::isfinite(perSecond) || perSecond == 0)
+        axisRates_.erase(name);
+    else
+        axisRates_[name] = perSecond;
+}
+
 void InputSystem::SetButton(const std::string& name, bool down) { buttons_.Set(name, down); }
 void InputSystem::SetKey(int keyCode, bool down) { keys_.Set(keyCode, down); }
 
@@ -320,6 +327,9 @@ void InputSystem::CommitAxes(float dt) {
 void InputSystem::OnInput() {
     const float dt = runtime_.GetClock().unscaledDeltaTime;
     CommitPointers();
+    const float gameDt = runtime_.GetClock().deltaTime;
+    for (auto& [name, rate] : axisRates_)
+        if (KindOf(name) == AxisKind::Delta) hostAxes_[name] += rate * gameDt;
     if (screenControls) Guarded("screen controls", [&] { screenControls(*this); });
     SampleControls();
     buttons_.Commit();

@@ -41,6 +41,9 @@ public:
     // A smoothed axis keeps the value until it is set again; a delta axis adds it to this frame's
     // movement (several calls in one frame add up) and reads 0 in frames without calls.
     void SetAxisRaw(const std::string& name, float value);
+    // A delta axis moving steadily: each frame adds `perSecond` times the frame's game time, so
+    // the movement over a span is the same at any frame rate. It holds until set again; 0 stops it.
+    void SetAxisRate(const std::string& name, float perSecond);
     void SetButton(const std::string& name, bool down);
     void SetKey(int keyCode, bool down);
     // Mouse buttons other than 0 (button 0 is the primary pointer).
@@ -149,6 +152,7 @@ private:
     Vector2 screenSize_{1280, 720};
     std::unordered_map<std::string, AxisKind> kinds_;
     std::unordered_map<std::string, float> hostAxes_;
+    std::unordered_map<std::string, float> axisRates_;
     std::unordered_map<std::string, float> publishedAxes_;
     std::unordered_map<std::string, AxisState> axes_;
     DigitalTable<std::string> buttons_;

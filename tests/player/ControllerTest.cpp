@@ -217,6 +217,43 @@ TEST_F(ControllerTest, YawWrapsAndPitchStopsAt89) {
     EXPECT_NEAR(world.Find("Pivot")->GetTransform().LocalEulerAngles().x, 271.0f, 1e-2);
 }
 
+// A script's look turns are degrees per second of game time: a turn recorded in the window at
+// its frame rate replays the same headless at 60 frames a second, whatever the sensitivity.
+TEST_F(ControllerTest, ScriptTurnsAreDegreesPerSecondOfGameTimeAtAnyFrameRate) {
+    auto& c = Load();
+    struct Case {
+        double fps;
+        float timeScale, sensitivity;
+        float yaw, pitch;  // after 1.5 s of real time
+    } cases[] = {
+        {60, 1, 100, 90, 30},   // the headless host's step
+        {30, 1, 100, 90, 30},   // a slow window
+        {144, 1, 100, 90, 30},  // a fast one
+        {60, 1, 40, 90, 30},    // the turn does not depend on the player's sensitivity
+        {60, 0.5f, 100, 45, 15},  // half of the game time has passed in 1 s
+    };
+    for (auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << k.fps << " fps, time scale " << k.timeScale << ", sensitivity " << k.sensitivity);
+        c.m_HorizontalAngle = 100;
+        c.m_VerticalAngle = 0;
+        c.MouseSensitivity = k.sensitivity;
+        world.runtime().GetClock().timeScale = k.timeScale;
+        // Right at 90 degrees a second and down at 30, for one second.
+        auto script = ScriptPlayer::FromJson(json::parse(R"({"events": [
+            {"t": 0, "axis": "Mouse X", "value": 90, "for": 1},
+            {"t": 0, "axis": "Mouse Y", "value": -30, "for": 1}
+        ]})"));
+        const double dt = 1.0 / k.fps;
+        for (double now = 0; now < 1.5; now += dt) {
+            script.Apply(now);
+            world.runtime().Tick(dt);
+        }
+        EXPECT_NEAR(c.m_HorizontalAngle, 100 + k.yaw, 0.05);
+        EXPECT_NEAR(c.m_VerticalAngle, k.pitch, 0.05);
+    }
+    world.runtime().GetClock().timeScale = 1;
+}
+
 TEST_F(ControllerTest, LedgeGraceThenFrozenAirSpeedUntilLanding) {
     auto& c = Load(Rig(Tools(1), {0, 6.0f, 1.2f}));
     Settle(c);
