@@ -66,6 +66,15 @@ void Pickables::LeaveDetection() {
     showHighlight(false);
 }
 
+void Pickables::ForgetDetection() {
+    showHighlight(false);
+    auto* d = Player_Detection::Instance();
+    if (!d) return;
+    if (auto* current = d->CurrentDetectedItem.Get(); current && current != this) current->GotUnDetect();
+    d->CurrentDetectedItem.Reset();
+    d->SetInfoCrossHairTxt("");
+}
+
 void Pickables::AttachToHand(bool resetRotation) {
     auto* d = Player_Detection::Instance();
     engine::Transform& t = GetTransform();
@@ -100,10 +109,16 @@ void Pickables::DropEvent() {
     ActionButtonSlot::Show(false);
     if (auto* c = Col.Get()) c->SetEnabled(true);
     if (auto* r = rigid.Get()) r->isKinematic = false;
+    // A single-use item is done with once its drop counts for a task; dropped anywhere else it
+    // stays within reach until it is put where it counts (a loot bag's snap volume, a drop point),
+    // so a drop never leaves the mission unwinnable.
+    auto* tm = TaskManager::Instance();
+    const bool counted = tm && tm->AwaitsProgress(TaskID);
     SendProgress(TaskID);
-    GetGameObject().SetLayer(Reusable ? kInteractableLayer : kIgnoreRaycastLayer);
-    // Seen again by the next pass, where it lies now.
-    LeaveDetection();
+    GetGameObject().SetLayer(Reusable || !counted ? kInteractableLayer : kIgnoreRaycastLayer);
+    // Whatever is in view is seen afresh by the next pass: with the hand free, a fixture that was
+    // detected while the item was carried now takes the button.
+    ForgetDetection();
 }
 
 void Figures::OnDetect() {

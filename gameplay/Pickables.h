@@ -55,6 +55,8 @@ protected:
     void AttachToHand(bool resetRotation);
     // Clears the detection's current object when it is this one (and the highlight with it).
     void LeaveDetection();
+    // Clears the detection's current object, whichever it is, so the next pass detects afresh.
+    void ForgetDetection();
     void SendProgress(std::int32_t id) const;
 };
 

@@ -118,6 +118,25 @@ void Player_Detection::GiveCarriedItemTheButton() {
     item->InstallDropHandler();
 }
 
+engine::Collider* Player_Detection::FirstInView(engine::Camera& cam) const {
+    // The ray stops at the first solid surface (a wall, a shut door) on any layer rays see, so
+    // nothing behind it is detected; a trigger volume stops it only on the detect layers.
+    constexpr int kCarriedMask = 1 << IInteract::kCarriedLayer;
+    const int mask = (engine::Physics::DefaultRaycastLayers & ~kCarriedMask) | DetectLayer;
+    const engine::Transform* eye = &cam.GetTransform();
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(CentreRay(cam), Distance, mask)) {
+        engine::Collider* col = hit.collider.Get();
+        if (!col) continue;
+        const engine::GameObject& go = col->GetGameObject();
+        // The player's own body around the camera is no wall.
+        if (eye->IsChildOf(go.GetTransform())) continue;
+        const bool detectable = (DetectLayer & (1 << go.Layer())) != 0;
+        if (detectable) return col;
+        if (!col->isTrigger) return nullptr;
+    }
+    return nullptr;
+}
+
 void Player_Detection::RayCastPass() {
     GiveCarriedItemTheButton();
     if (CurrentDetectedItem.Identity() && !CurrentDetectedItem) ForgetDestroyed();
@@ -126,10 +145,9 @@ void Player_Detection::RayCastPass() {
     if (!cam) return;
 
     std::string caption;
-    engine::RaycastHit hit;
-    if (engine::Physics::Raycast(CentreRay(*cam), hit, Distance, DetectLayer)) {
-        engine::Collider* col = hit.collider.Get();
-        IInteract* found = col ? col->GetGameObject().GetComponent<IInteract>() : nullptr;
+    engine::Collider* col = FirstInView(*cam);
+    if (col) {
+        IInteract* found = col->GetGameObject().GetComponent<IInteract>();
         if (!found || found == CurrentDetectedItem.Get()) return;
         if (auto* current = CurrentDetectedItem.Get()) current->GotUnDetect();
         CurrentDetectedItem = found;

@@ -19,6 +19,7 @@
 
 namespace engine {
 class Camera;
+class Collider;
 class Transform;
 }
 class IInteract;
@@ -56,6 +57,9 @@ public:
     void Detection_Status_Off();
     // One detection pass (what the frame pacing runs every third frame).
     void RayCastPass();
+    // The collider the centre ray detects: the first hit on the detect layers, unless a solid
+    // surface on another layer comes first (then none).
+    engine::Collider* FirstInView(engine::Camera& cam) const;
     // The ray from the camera through the screen centre (pixel width / 2, height / 2).
     static engine::Ray CentreRay(const engine::Camera& cam);
     // The camera the ray starts from: `_Cam` when the level sets one, else the camera in use.

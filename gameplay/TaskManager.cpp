@@ -1,10 +1,14 @@
 #include "gameplay/TaskManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/tween/Tweens.h"
+#include "engine/services/Application.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -43,13 +47,19 @@ void TaskManager::SettingData() {
         engine::Debug::LogWarning("TaskManager: no row template; the task panel stays empty");
         return;
     }
+    // Rows stack downwards from the template's place, one row height apart; a list longer than
+    // the screen below that place has room for is shrunk evenly so every row stays on screen.
+    const float rowScale = RowScale(*prefab, controller->Tasks.size());
     for (const ControlTask& task : controller->Tasks) {
         engine::GameObject& made = engine::Instantiate(*prefab, TaskParent.Get());
         // The template may be an inactive object of the scene.
         made.SetActive(true);
-        // Rows stack downwards from the template's place, one row height apart.
-        if (auto* rt = engine::RectTransform::Find(made))
-            rt->anchoredPosition.y -= static_cast<float>(TempTaskPanels.size()) * rt->sizeDelta.y;
+        if (auto* rt = engine::RectTransform::Find(made)) {
+            const float h = rt->sizeDelta.y;
+            const float top = rt->anchoredPosition.y + (1 - rt->pivot.y) * h;
+            rt->anchoredPosition.y = top - (static_cast<float>(TempTaskPanels.size()) + 1 - rt->pivot.y) * h * rowScale;
+            if (rowScale < 1) made.GetTransform().SetLocalScale(made.GetTransform().LocalScale() * rowScale);
+        }
         auto* row = made.GetComponent<TaskUIData>();
         if (row) {
             if (auto* t = row->Description.Get()) t->SetText(task.Description);
@@ -60,6 +70,44 @@ void TaskManager::SettingData() {
         // Row i belongs to task i, also when a row lacks its component.
         TempTaskPanels.emplace_back(row);
     }
+}
+
+float TaskManager::RowScale(const engine::GameObject& row, std::size_t rows) const {
+    const auto* rowRect = engine::RectTransform::Find(row);
+    engine::Transform* parent = TaskParent.Get();
+    if (!rowRect || !parent || rows == 0 || rowRect->sizeDelta.y <= 0) return 1;
+    // The rectangles from the screen-covering canvas down to the rows' parent, in canvas units:
+    // the layout pass may not have seen the panel yet (it starts hidden).
+    std::vector<const engine::RectTransform*> chain;
+    const engine::Canvas* canvas = nullptr;
+    for (engine::Transform* t = parent; t; t = t->Parent()) {
+        if (auto* c = t->GetGameObject().GetComponent<engine::Canvas>(); c && c->IsRootCanvas()) {
+            canvas = c;
+            break;
+        }
+        const auto* rt = engine::RectTransform::Find(t->GetGameObject());
+        if (!rt) return 1;
+        chain.push_back(rt);
+    }
+    if (!canvas || canvas->renderMode != engine::Canvas::RenderMode::ScreenSpaceOverlay) return 1;
+    const engine::Vector2 screen{static_cast<float>(std::max(1, engine::Screen::width())), static_cast<float>(std::max(1, engine::Screen::height()))};
+    const engine::Vector2 size = screen / canvas->ComputeScaleFactor(screen);
+    engine::Rect local{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+    float originY = 0;  // the current rectangle's origin (its pivot) above the canvas centre
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const engine::RectTransform& rt = **it;
+        const engine::Rect r = engine::RectTransform::ComputeRectInParent(local, rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta);
+        const engine::Vector2 pivotAt{r.x + rt.pivot.x * r.width, r.y + rt.pivot.y * r.height};
+        originY += pivotAt.y;
+        local = {r.x - pivotAt.x, r.y - pivotAt.y, r.width, r.height};
+    }
+    const engine::Rect first = engine::RectTransform::ComputeRectInParent(local, rowRect->anchorMin, rowRect->anchorMax, rowRect->pivot,
+                                                                          rowRect->anchoredPosition, rowRect->sizeDelta);
+    constexpr float kMargin = 16;  // canvas units kept free above the screen's bottom edge
+    const float room = first.yMax() + originY - (-size.y * 0.5f + kMargin);
+    const float needed = static_cast<float>(rows) * rowRect->sizeDelta.y;
+    if (room <= 0 || needed <= room) return 1;
+    return room / needed;
 }
 
 void TaskManager::receiveMsgfromTask(int CurentID) {
@@ -86,6 +134,14 @@ void TaskManager::receiveMsgfromTask(int CurentID) {
         }
     }
     CheckFinished();
+}
+
+bool TaskManager::AwaitsProgress(int CurentID) const {
+    const TaskController* controller = taskController.Get();
+    if (!controller) return false;
+    for (const ControlTask& task : controller->Tasks)
+        if (!task.IsDone && std::find(task.TaskID.begin(), task.TaskID.end(), CurentID) != task.TaskID.end()) return true;
+    return false;
 }
 
 void TaskManager::CheckFinished() {

@@ -57,6 +57,8 @@ public:
     // One progress step for every task listing `CurentID`; ignored while no list is loaded and
     // once the list is finished.
     virtual void receiveMsgfromTask(int CurentID);
+    // Whether a task of the list being played still waits for steps of id `CurentID`.
+    bool AwaitsProgress(int CurentID) const;
     // The tasks of the loaded list, or null while none is loaded.
     virtual std::vector<ControlTask>* ReturnCurrentTasksList();
 
@@ -69,6 +71,9 @@ public:
 
 private:
     void CheckFinished();
+    // The scale that fits `rows` copies of the row template on screen below the template's place
+    // (1 when they fit as they are).
+    float RowScale(const engine::GameObject& row, std::size_t rows) const;
     void Slide();
     // Fires the end event of the list that completed, even if another list was loaded meanwhile.
     engine::Sequence ListComplete(engine::Ref<TaskController> completed);

@@ -3,6 +3,7 @@
 #include "gameplay/CarryMarkers.h"
 #include "gameplay/DropFigures.h"
 #include "gameplay/Pickables.h"
+#include "gameplay/TaskController.h"
 #include "gameplay/TriggerEvent.h"
 #include "tests/gameplay/HeistWorld.h"
 
@@ -55,21 +56,30 @@ TEST_F(CarryTest, PickUpRidesAtTheHandAndDropFallsAndReports) {
     EXPECT_EQ(h.tasks->ids, (std::vector<int>{11}));
 }
 
-// Dropped loot returns to the interactable layer when reusable and can be taken again at once;
-// single-use loot goes to the ignore-raycast layer and is never detected again.
+// Dropped loot returns to the interactable layer when reusable and can be taken again at once.
+// Single-use loot whose drop counts for a task goes to the ignore-raycast layer and is never
+// detected again; dropped where it counts for nothing (the bag is elsewhere) it stays within
+// reach, so a drop never makes the mission unwinnable.
 struct DropCase {
     bool reusable;
+    bool counts;  // a task of the list still waits for the loot's id
     int layer;
     bool detectedAgain;
 };
-void PrintTo(const DropCase& c, std::ostream* os) { *os << (c.reusable ? "reusable" : "single-use"); }
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << (c.reusable ? "reusable" : "single-use") << (c.counts ? ", counts" : ", counts for nothing");
+}
 
 class DropLoot : public ::testing::TestWithParam<DropCase> {};
 
 TEST_P(DropLoot, LayerAndDetectionAfterTheDrop) {
     HeistWorld h;
+    auto& list = h.world.Add<TaskController>("Task List");
+    list.Tasks.push_back(ControlTask{{5}, "Take the coin", 1, 0, "", false, {}});
+    h.tasks->taskController = &list;
     auto& loot = h.Place<Pickables>("Coin", 0, 1.2f);
     loot.Reusable = GetParam().reusable;
+    loot.TaskID = GetParam().counts ? 5 : 0;
     loot.GetGameObject().GetComponent<Rigidbody>()->useGravity = false;
     h.world.Step();
     h.Look(0);
@@ -87,7 +97,9 @@ TEST_P(DropLoot, LayerAndDetectionAfterTheDrop) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Heist, DropLoot, ::testing::Values(DropCase{true, 30, true}, DropCase{false, 2, false}));
+INSTANTIATE_TEST_SUITE_P(Heist, DropLoot,
+                         ::testing::Values(DropCase{true, false, 30, true}, DropCase{true, true, 30, true}, DropCase{false, true, 2, false},
+                                           DropCase{false, false, 30, true}));
 
 TEST_F(CarryTest, WithoutAHandAnchorOneIsMadeInFrontOfTheCamera) {
     h.detection->UiRef.ItemHolder.Reset();

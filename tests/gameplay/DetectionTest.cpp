@@ -134,6 +134,76 @@ TEST_F(DetectionTest, WhileCarryingOthersShowNoCaptionAndLeaveTheButton) {
     EXPECT_FALSE(h.detection->Interacting) << "the button still dropped the loot";
 }
 
+// At a door with its key in hand, Use drops the key; the door in view then answers the next
+// press without the player looking away and back.
+TEST_F(DetectionTest, AfterADropTheFixtureInViewTakesTheButton) {
+    auto& key = h.Place<Pickables>("Door Key", 90);
+    key.GetGameObject().GetComponent<BoxCollider>()->size = {0.1f, 0.1f, 0.1f};  // dropped below the view
+    auto& door = h.Place<Door>("Study Door", 0);
+    int locked = 0;
+    door.DoorLocked.AddListener([&] { ++locked; });
+    h.Look(90);
+    h.Pass();
+    h.Press();
+    ASSERT_TRUE(h.detection->Interacting);
+    h.Look(0);
+    h.Pass();
+    ASSERT_EQ(h.detection->CurrentDetectedItem.Get(), &door);
+    h.Press();  // drops the key
+    ASSERT_FALSE(h.detection->Interacting);
+    h.Pass();
+    EXPECT_EQ(h.caption->GetText(), "Study Door");
+    ASSERT_TRUE(h.ButtonShown());
+    h.Press();
+    EXPECT_EQ(locked, 1);
+}
+
+// The ray stops at the first solid surface on a layer rays see: nothing behind a wall or a shut
+// door is detected. Volumes (triggers) and the ignore-raycast layer let it through.
+TEST_F(DetectionTest, NothingIsDetectedThroughAWall) {
+    struct Case {
+        const char* between;
+        int layer;
+        bool trigger;
+        bool detected;
+    } cases[] = {
+        {"a wall", 0, false, false},
+        {"a shut door's frame on another layer", 9, false, false},
+        {"a trigger volume", 0, true, true},
+        {"a placed piece on the ignore-raycast layer", 2, false, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.between);
+        HeistWorld w;
+        auto& painting = w.Place<Pickables>("Painting", 0, 3.0f);
+        auto& wall = w.world.Create("Between");
+        wall.GetTransform().SetPosition(HeistWorld::OnRing(0, 1.5f));
+        wall.AddComponent<BoxCollider>().isTrigger = c.trigger;
+        wall.SetLayer(c.layer);
+        w.world.Step();
+        w.Look(0);
+        w.Pass();
+        EXPECT_EQ(w.detection->CurrentDetectedItem.Get() == &painting, c.detected);
+        EXPECT_EQ(w.caption->GetText(), c.detected ? "Painting" : "");
+        EXPECT_EQ(w.ButtonShown(), c.detected);
+    }
+    // Looking from a detected object to a wall outside the detect layers clears the detection.
+    auto& vase = h.Place<Pickables>("Vase", 0);
+    auto& wall = h.world.Create("Wall");
+    wall.GetTransform().SetPosition(HeistWorld::OnRing(90, 1.5f));
+    wall.AddComponent<BoxCollider>();
+    h.Place<Pickables>("Gold Bar", 90);
+    h.world.Step();
+    h.Look(0);
+    h.Pass();
+    ASSERT_EQ(h.detection->CurrentDetectedItem.Get(), &vase);
+    h.Look(90);
+    h.Pass();
+    EXPECT_EQ(h.detection->CurrentDetectedItem.Get(), nullptr);
+    EXPECT_EQ(h.caption->GetText(), "");
+    EXPECT_FALSE(h.ButtonShown());
+}
+
 TEST_F(DetectionTest, OneShotActionRunsOnceAndHidesTheButton) {
     auto& assign = h.world.Add<ButtonEventsAssign>("Assign");
     int runs = 0;

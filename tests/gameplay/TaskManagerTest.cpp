@@ -7,6 +7,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/OneTimeTask.h"
 #include "gameplay/TaskController.h"
@@ -308,6 +309,63 @@ TEST_F(TaskManagerTest, OneTimeTaskThatCanShowAgainStartsOverAndStoresNothing) {
     for (int i = 0; i < 3; ++i) tutorial.IterateTask();
     EXPECT_EQ(Calls(), (std::vector<std::string>{"Step0", "Step1", "Step0"}));
     EXPECT_FALSE(PlayerPrefs::HasKey("OneTimeTaskLevel0"));
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// The level HUD's task panel as authored (canvas units of a 1920x1080 reference, top-left
+// corner), on the default 1280x720 screen.
+json PanelHud(int tasks) {
+    json list = json::array();
+    for (int i = 0; i < tasks; ++i) list.push_back({{"TaskID", {i + 1}}, {"Description", "Task " + std::to_string(i + 1)}, {"TotalCount", 1}});
+    auto rect = [](json anchor, json pos, json size) {
+        return json{{"type", "RectTransform"}, {"anchorMin", anchor}, {"anchorMax", anchor}, {"anchoredPosition", pos}, {"sizeDelta", size}};
+    };
+    return {{"objects",
+             {{{"id", "canvas"}, {"name", "Hud"}, {"components", {{{"type", "Canvas"}, {"referenceResolution", {1920, 1080}}}}}},
+              {{"id", "panel"}, {"name", "TaskPanel"}, {"parent", "canvas"}, {"active", false},
+               {"components", {rect({0, 1}, {-330, -330}, {470, 280}), {{"type", "CanvasGroup"}}}}},
+              {{"id", "rows"}, {"name", "Rows"}, {"parent", "panel"}, {"components", {rect({0.5, 1}, {0, -110}, {440, 70})}}},
+              {{"id", "row"}, {"name", "RowTemplate"}, {"parent", "rows"}, {"active", false},
+               {"components", {rect({0.5, 1}, {0, -35}, {440, 70}), {{"type", "TaskUIData"}, {"Description", "rowText"}}}}},
+              {{"id", "rowText"}, {"parent", "row"}, {"components", {{{"type", "Text"}}}}},
+              {{"id", "manager"}, {"name", "TaskManager"}, {"components", {{{"type", "TaskManager"}, {"taskPrefab", "row"}, {"TaskParent", "rows"}, {"TaskPanel", "panel"}}}}},
+              {{"id", "list"}, {"name", "List"}, {"components", {{{"type", "TaskController"}, {"Tasks", list}}}}}}}};
+}
+
+// A long list (the last house has 13 tasks) is shrunk to fit the screen below the panel's top;
+// a short one keeps its rows at full height, one row height apart.
+TEST(TaskPanel, EveryRowOfALongListStaysOnA1280x720Screen) {
+    struct Case {
+        int tasks;
+        bool shrunk;
+    } cases[] = {{3, false}, {13, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.tasks);
+        World world;
+        RegisterAllTypes();
+        world.LoadJson(PanelHud(c.tasks), "Level");
+        world.Step();
+        world.Find("List")->GetComponent<TaskController>()->StartTask();
+        world.Step();
+        auto& rows = TaskManager::Instance()->TempTaskPanels;
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.tasks));
+        float lastTop = 721;
+        for (auto& r : rows) {
+            const Rect s = RectTransform::Of(r->GetGameObject()).screenRect();
+            EXPECT_GE(s.y, 0.0f) << r->Description->text;
+            EXPECT_LE(s.yMax(), lastTop + 0.01f) << r->Description->text << " overlaps the row above";
+            EXPECT_NEAR(s.height, 70.0f * 720 / 1080, c.shrunk ? 100.0f : 0.01f);
+            if (c.shrunk) {
+                EXPECT_LT(s.height, 70.0f * 720 / 1080 - 1);
+            }
+            lastTop = s.y;
+        }
+    }
 }
 
 }  // namespace
