@@ -195,7 +195,7 @@ void CustomizationManager::SelectItem() {
 
 void CustomizationManager::UnlockToWatchVideo() {
     if (auto* data = Data()) {
-        data->Cash += kVideoReward;
+        data->AddCash(kVideoReward);
         ShowCash();
     }
     RewardedAds();

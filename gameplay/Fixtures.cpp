@@ -13,7 +13,7 @@ void Door::ActionEvent() {
 void Door::SpecificOnInteract() {
     if (!IsKeyFound) {
         DoorLocked.Invoke();
-        if (auto* tm = TaskManager::Instance()) tm->GiveNotification(kLockedNotice);
+        if (auto* tm = TaskManager::Instance()) tm->GiveNotification(LockedNotice);
         return;
     }
     const engine::Vector3 to = IsOpen ? engine::Vector3{0, 0, 0} : engine::Vector3{0, kOpenAngle, 0};

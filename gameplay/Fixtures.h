@@ -3,6 +3,8 @@
 // seconds, and fixtures with no reaction of their own (basketball, cat bed, remote).
 #pragma once
 
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tween.h"
@@ -17,6 +19,8 @@ public:
     bool IsOpen = false;
     bool IsKeyFound = false;
     engine::Event DoorLocked;
+    // What a press on the locked door tells the player: a sealed vault has no key to find.
+    std::string LockedNotice = kLockedNotice;
 
     // Fires OnClickEvents, then the door's reaction (which reports progress itself).
     void ActionEvent() override;

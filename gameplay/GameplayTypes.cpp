@@ -160,6 +160,7 @@ void RegisterGameplayTypes() {
         .Operation("ActivityCompleted", &UIManager::ActivityCompleted)
         .Operation("CompleteWithWait", &UIManager::CompleteWithWait)
         .Operation("ActivityFailed", &UIManager::ActivityFailed)
+        .Operation("SetRenderer", &UIManager::SetRenderer)
         .Operation("SkipLevel", &UIManager::SkipLevel)
         .Operation("UnlockedLevel", &UIManager::UnlockedLevel)
         .Operation("Pause", &UIManager::Pause)

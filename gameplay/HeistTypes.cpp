@@ -75,7 +75,7 @@ void RegisterHeistTypes() {
     {
         auto s = reg.Register<Door>("Door");
         FixtureFields(s);
-        s.Field("IsOpen", &Door::IsOpen).Field("IsKeyFound", &Door::IsKeyFound).Field("DoorLocked", &Door::DoorLocked).Operation("KeyFound", &Door::KeyFound);
+        s.Field("IsOpen", &Door::IsOpen).Field("IsKeyFound", &Door::IsKeyFound).Field("DoorLocked", &Door::DoorLocked).Field("LockedNotice", &Door::LockedNotice).Operation("KeyFound", &Door::KeyFound);
     }
     {
         auto s = reg.Register<Drawer>("Drawer");

@@ -17,6 +17,7 @@
 #include "frontend/CustomizationManager.h"
 #include "frontend/Loading_Manager.h"
 #include "gameplay/Activity.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/ActivityManager.h"
 #include "gameplay/SceneDataHandler.h"
 #include "gameplay/ShowHint.h"
@@ -88,14 +89,16 @@ void UIManager::ActivityFailed() {
 void UIManager::SkipLevel() {
     if (!Decide(Result::Skipped, "SkipLevel")) return;
     SetShown(completedPanel.Get(), true);
+    // The frontier is raised and stored before the reward is saved: a run killed in between keeps
+    // the next level open rather than the reward for a level that stays to be played.
+    UnlockedLevel();
     if (auto* data = DataManager::Instance(); data && data->Data) {
-        data->Data->Cash += levelRewards;
+        data->Data->AddCash(levelRewards);
         // Saved at once: the next scene's data manager reads the file again.
         data->SaveAndLoad();
     } else {
         engine::Debug::LogWarning("SkipLevel: no saved data to credit the reward to");
     }
-    UnlockedLevel();
     Analytics(LevelName("Skipped"));
     ShowRewardedAds();
 }
@@ -303,4 +306,8 @@ void UIManager::ShowCustomization() {
         // A skin previewed but not bought does not stay on the tool.
         if (auto* maps = shop->changeMaps.Get()) maps->LastSavedData();
     }
+}
+
+void UIManager::SetRenderer(int i) {
+    if (auto* gm = GameManager::Instance()) gm->SetRenderer(i);
 }

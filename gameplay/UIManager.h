@@ -62,6 +62,9 @@ public:
     void ActivityCompleted(float t);
     void CompleteWithWait(float t);
     void ActivityFailed();
+    // The HUD's eye-vision button: the scene's GameManager (which comes with the player rig, in
+    // another scene) switches to renderer `i` for its three seconds.
+    void SetRenderer(int i);
     void SkipLevel();
     void UnlockedLevel();
     void Pause();

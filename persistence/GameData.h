@@ -2,6 +2,7 @@
 // hand-unlock progress. It is the root of the save file.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -23,6 +24,12 @@ struct GameData {
     std::int32_t lastBuyHand = 0;
     float currentHandValue = 0.0f;
     bool All_GiftUnlocked = false;
+
+    // Adds a reward (or a charge) to Cash, stopping at the ends of its range instead of wrapping.
+    void AddCash(std::int64_t amount) {
+        const std::int64_t sum = static_cast<std::int64_t>(Cash) + amount;
+        Cash = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+    }
 };
 
 // A new graph with the same content in which every object, string, list and array is a fresh copy,

@@ -552,7 +552,7 @@ def level3():
     h.wall("VaultFrontB", 4.6, 2, 6, 2)
     h.box("VaultLintel", "VaultLintel", [4.0, 2.6, 2], [1.2, 0.8, 0.2], material="Materials/LevelWallpaper")
     h.door("vaultDoor", "Vault Door", 3.4, 2, 1.2, 3)
-    h.objects[-3]["components"][1]["DoorLocked"] = [notify("The vault is sealed: set the statue on its pedestals")]
+    h.objects[-3]["components"][1]["LockedNotice"] = "The vault is sealed: set the statue on its pedestals"
     piece_and_point(h, 1, (-5.4, 0), -4.5, 6.5)
     piece_and_point(h, 2, (1.4, -3.2), -3.0, 6.5)
     piece_and_point(h, 3, (5.4, -3), -1.5, 6.5)

@@ -50,6 +50,16 @@ TEST_F(FixturesTest, LockedDoorNotifiesAndNeverReports) {
     EXPECT_FALSE(h.notice->ActiveSelf()) << "the notice shows for 4 s after the last press";
 }
 
+// The notice is the door's own: a sealed vault, which has no key, says so instead.
+TEST_F(FixturesTest, ALockedDoorShowsItsOwnNotice) {
+    auto& door = LookAt<Door>("Vault Door");
+    EXPECT_EQ(door.LockedNotice, "Find The Door Key") << "the default";
+    door.LockedNotice = "The vault is sealed";
+    h.Press();
+    EXPECT_EQ(h.noticeText->GetText(), "The vault is sealed");
+    EXPECT_FALSE(door.IsOpen);
+}
+
 TEST_F(FixturesTest, DoorWithItsKeySwingsAndReportsOnce) {
     auto& door = LookAt<Door>("Door");
     door.TaskID = 7;

@@ -221,6 +221,32 @@ TEST_F(UIManagerTest, SkipCreditsTheRewardOnceAndSavesIt) {
     EXPECT_EQ(DataManager::Instance()->Data->Cash, 500);
 }
 
+// Cash stops at 2^31 - 1 instead of wrapping to a negative sum.
+TEST_F(UIManagerTest, TheSkipRewardSaturatesCash) {
+    Load();
+    DataManager::Instance()->Data->Cash = 2147483647 - 100;
+    Ui().SkipLevel();
+    EXPECT_EQ(DataManager::Instance()->Data->Cash, 2147483647);
+}
+
+// A run killed between the two writes of a skip must not keep the +500 with the frontier where
+// it was: "UnlockedLevel" is written before the save file.
+TEST_F(UIManagerTest, ASkipRaisesTheFrontierBeforeItSavesTheReward) {
+    Load();
+    const std::size_t from = world.runtime().GetTrace().Captured().size();
+    Ui().SkipLevel();
+    const auto& records = world.runtime().GetTrace().Captured();
+    std::ptrdiff_t frontier = -1, save = -1;
+    for (std::size_t i = from; i < records.size(); ++i) {
+        const auto kind = records[i].value("kind", "");
+        if (frontier < 0 && kind == "pref" && records[i].value("key", "") == "UnlockedLevel") frontier = static_cast<std::ptrdiff_t>(i);
+        if (save < 0 && kind == "save_write") save = static_cast<std::ptrdiff_t>(i);
+    }
+    ASSERT_GE(frontier, 0);
+    ASSERT_GE(save, 0);
+    EXPECT_LT(frontier, save);
+}
+
 TEST_F(UIManagerTest, HintShowsTheMissionsMarkersForTenSeconds) {
     Load();
     auto& button = The<Button>("HintButton");
