@@ -8,7 +8,26 @@
 #include "frontend/AdCalls.h"
 #include "frontend/Loading_Manager.h"
 
-void MainMenu_::Awake() { Analytics("InMainMenu"); }
+void MainMenu_::Awake() {
+    Analytics("InMainMenu");
+    // The pause outlives scene changes: a menu made while sound is off starts off.
+    soundPauseToggle = engine::AudioListener::pause();
+    ShowSoundState();
+}
+
+void MainMenu_::Update() {
+    // The settings' switch pauses sound too: the icon follows the pause as it is.
+    if (soundPauseToggle != engine::AudioListener::pause()) {
+        soundPauseToggle = engine::AudioListener::pause();
+        ShowSoundState();
+    }
+}
+
+void MainMenu_::ShowSoundState() {
+    const std::size_t shown = soundPauseToggle ? 1 : 0;
+    for (std::size_t i = 0; i < soundOnOff.size() && i < 2; ++i)
+        if (auto* o = soundOnOff[i].Get()) o->SetActive(i == shown);
+}
 
 void MainMenu_::Play() {
     if (auto* loader = Loading_Manager::Instance())
@@ -24,9 +43,7 @@ void MainMenu_::Privacy() { engine::Application::OpenURL(privacyUrl); }
 
 void MainMenu_::SoundOnOff() {
     soundPauseToggle = !soundPauseToggle;
-    const std::size_t shown = soundPauseToggle ? 1 : 0;
-    for (std::size_t i = 0; i < soundOnOff.size() && i < 2; ++i)
-        if (auto* o = soundOnOff[i].Get()) o->SetActive(i == shown);
+    ShowSoundState();
     engine::AudioListener::SetPause(soundPauseToggle);
 }
 

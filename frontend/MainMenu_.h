@@ -21,6 +21,7 @@ public:
     std::string privacyUrl = "https://tallowby.example.org/privacy";
 
     void Awake() override;
+    void Update() override;
     void Play();
     void RateUs();
     void MoreGames();
@@ -29,4 +30,8 @@ public:
     void ShowAds();
     void ShowRewardedAds();
     void Analytics(std::string str);
+
+private:
+    // Shows the entry of soundOnOff that matches soundPauseToggle.
+    void ShowSoundState();
 };

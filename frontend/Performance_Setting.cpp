@@ -23,7 +23,14 @@ int Performance_Setting::LevelForMemory(int memoryMB) {
     return 2;
 }
 
+void Performance_Setting::Update() {
+    // The switch shows the pause as it is: it outlives scene changes, and the main menu's own
+    // toggle changes it too.
+    if (engine::AudioListener::pause() != shownPaused_) ShowSoundSwitch(engine::AudioListener::pause());
+}
+
 void Performance_Setting::Start() {
+    ShowSoundSwitch(engine::AudioListener::pause());
     if (engine::PlayerPrefs::GetInt(PrefKeys::FirstRun) != 0) {
         Apply_Graphics_Settings(engine::PlayerPrefs::GetInt(PrefKeys::Graphics_Setting));
     } else {
@@ -57,9 +64,14 @@ void Performance_Setting::Apply_Graphics_Settings(int index) {
         engine::QualitySettings::SetRenderPipeline(std::nullopt);
 }
 
+void Performance_Setting::ShowSoundSwitch(bool paused) {
+    shownPaused_ = paused;
+    if (soundHighlighter.size() > 1) SetShown(soundHighlighter[1].Get(), paused);
+    if (!soundHighlighter.empty()) SetShown(soundHighlighter[0].Get(), !paused);
+}
+
 void Performance_Setting::SoundOnOff(bool status) {
-    if (soundHighlighter.size() > 1) SetShown(soundHighlighter[1].Get(), status);
-    if (!soundHighlighter.empty()) SetShown(soundHighlighter[0].Get(), !status);
+    ShowSoundSwitch(status);
     engine::AudioListener::SetPause(status);
 }
 

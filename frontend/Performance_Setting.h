@@ -26,6 +26,7 @@ public:
     engine::Ref<engine::Slider> soundSlider;
 
     void Start() override;
+    void Update() override;
     void Apply_Auto_Settings();
     void Apply_Graphics_Settings(int index);
     // true pauses all game audio, false resumes it.
@@ -34,4 +35,8 @@ public:
 
     // The graphics level for a device with `memoryMB` of memory.
     static int LevelForMemory(int memoryMB);
+
+private:
+    void ShowSoundSwitch(bool paused);
+    bool shownPaused_ = false;
 };

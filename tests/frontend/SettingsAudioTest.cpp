@@ -9,6 +9,9 @@
 #include "engine/services/Platform.h"
 #include "engine/services/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/scene/Find.h"
+#include "engine/scene/SceneManager.h"
+#include "frontend/MainMenu_.h"
 #include "frontend/MusicManager.h"
 #include "frontend/Performance_Setting.h"
 #include "frontend/VideoTutorials_.h"
@@ -130,6 +133,49 @@ TEST_F(SettingsAudioTest, WatchedTutorialsAreNotShownAgainAfterARestart) {
     EXPECT_TRUE(Shown("DoorTutorial"));
     EXPECT_EQ(again.tutorialCounter, 2);
     EXPECT_EQ(again.currentTutorial.Get(), world.Find("DoorTutorial"));
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// Sound switched off in the menu, then a trip to the level selection and back: the new menu's
+// icon and the settings' switch show sound off, as the audio is.
+TEST(SoundControls, ShowTheRealStateAfterASceneChange) {
+    World world;
+    RegisterAllTypes();
+    InstallPlatform(world.runtime(), {world.DataDir(), true});
+    auto& scenes = world.runtime().Scenes();
+    scenes.LoadSceneNow("MainMenu");
+    world.Step(2);
+    auto shown = [&](const char* name) {
+        GameObject* go = world.Find(name);
+        return go && go->ActiveSelf();
+    };
+    MainMenu_* menu = FindObjectOfType<MainMenu_>();
+    ASSERT_TRUE(menu);
+    menu->SoundOnOff();
+    ASSERT_TRUE(AudioListener::pause());
+    ASSERT_TRUE(shown("SoundOffIcon"));
+    scenes.LoadSceneNow("House");
+    world.Step(2);
+    scenes.LoadSceneNow("MainMenu");
+    world.Step(2);
+    EXPECT_TRUE(AudioListener::pause());
+    EXPECT_TRUE(shown("SoundOffIcon"));
+    EXPECT_FALSE(shown("SoundOnIcon"));
+    EXPECT_TRUE(FindObjectOfType<MainMenu_>()->soundPauseToggle);
+    EXPECT_TRUE(shown("SoundOffHighlight"));
+    EXPECT_FALSE(shown("SoundOnHighlight"));
+    // One press turns sound on again, and both controls follow.
+    FindObjectOfType<MainMenu_>()->SoundOnOff();
+    world.Step();
+    EXPECT_FALSE(AudioListener::pause());
+    EXPECT_TRUE(shown("SoundOnIcon"));
+    EXPECT_TRUE(shown("SoundOnHighlight"));
+    EXPECT_FALSE(shown("SoundOffHighlight"));
 }
 
 }  // namespace
