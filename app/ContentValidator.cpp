@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/CharacterChecks.h"
+#include "app/HeistContentChecks.h"
 #include "engine/core/Runtime.h"
 #include "engine/io/QuoteInput.h"
 #include "engine/scene/SceneError.h"
@@ -141,6 +142,33 @@ void CheckHeistData(const std::string& file, const nlohmann::json& doc, std::vec
     }
 }
 
+// Locked doors of the file whose KeyFound an event other than a key's pick-up calls (a puzzle's
+// last piece, a trigger): their opening cannot be judged from where things stand.
+std::set<std::string> DoorsOpenedByTheLevel(const nlohmann::json& doc) {
+    std::set<std::string> out;
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return out;
+    std::map<std::string, std::string> names;
+    for (auto& o : doc["objects"])
+        if (o.is_object() && o.contains("id") && o["id"].is_string()) names[o["id"].get<std::string>()] = o.value("name", o["id"].get<std::string>());
+    auto scan = [&](auto&& self, const nlohmann::json& j) -> void {
+        if (j.is_array()) {
+            for (auto& e : j) self(self, e);
+        } else if (j.is_object()) {
+            if (j.value("operation", "") == "KeyFound" && j.contains("target") && j["target"].is_string()) {
+                auto it = names.find(j["target"].get<std::string>());
+                if (it != names.end()) out.insert(it->second);
+            }
+            for (auto& [key, value] : j.items()) self(self, value);
+        }
+    };
+    for (auto& o : doc["objects"]) {
+        if (!o.is_object() || !o.contains("components") || !o["components"].is_array()) continue;
+        for (auto& comp : o["components"])
+            if (comp.is_object() && comp.value("type", "") != "Pickables") scan(scan, comp);
+    }
+    return out;
+}
+
 void CheckDefaultRecord(const std::filesystem::path& contentDir, std::vector<std::string>& problems) {
     const auto file = (contentDir / "resources" / "DefaultData.json").string();
     std::shared_ptr<DefaultData> d;
@@ -210,6 +238,7 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
             CharacterChecks::Check(p.string(), objects, problems);
             ScreenChecks::CheckFile(p.string(), doc, objects, problems);
             CheckHeistData(p.string(), doc, problems);
+            HeistContentChecks::Check(p.string(), objects, DoorsOpenedByTheLevel(doc), problems);
             if (AnyHas<EnvironmentLoader>(objects)) loaders.push_back(p.string());
             if (p.filename().string() == rigScene + ".scene.json") rigHasController = AnyHas<Controller>(objects);
         } catch (const engine::SceneError& e) {

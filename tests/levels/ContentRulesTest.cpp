@@ -52,6 +52,38 @@ TEST(LevelContentRules, ReportsLockedDoorsWithoutKeysUnmatchedPiecesAndTasksThat
     for (auto& c : cases) EXPECT_EQ(Mentions(problems, c.words), c.reported) << c.words;
 }
 
+// Levels that load but cannot be completed, each a small broken house, next to the sound form of
+// the same thing (which must stay unreported). The furnished one is built from a prefab.
+TEST(LevelContentRules, RefusesLevelsThatCannotBeCompleted) {
+    RegisterAllTypes();
+    const auto problems = ContentValidator::Validate(std::filesystem::path(TALLOWBY_TEST_DATA_DIR) / "levels" / "playable");
+    struct Case {
+        const char* words;
+        bool reported;
+    } cases[] = {
+        {"KeyBehindDoor.scene.json: object 'Vault Key': the key to 'Vault Door' cannot be reached from the spawn (it lies behind the door it unlocks), so the door never opens", true},
+        {"KeyBehindDoor.scene.json: object 'Gold Bar': Gold Bar cannot be reached from the spawn", true},
+        {"KeyInFront.scene.json: object", false},
+        {"BagTags.scene.json: object 'Loot Bag': no loot carries its tags ('Loot'), so nothing can be bagged", true},
+        {"NoCollider.scene.json: object 'Necklace': Necklace has no collider, so the detection ray can never find it", true},
+        {"UnboundEnd.scene.json: object 'Task List': OnEndTask is not bound, so finishing the tasks completes nothing", true},
+        {"Mask.scene.json: object 'PlayerDetection': DetectLayer lacks layer 30, where interactables put themselves, so nothing can be detected", true},
+        {"NoDetection.scene.json: the level has tasks but no Player_Detection, so nothing in it can be used", true},
+        {"Reach.scene.json: object 'Garden Gnome': Garden Gnome cannot be reached from the spawn", true},
+        {"Reach.scene.json: object 'Crown': Crown cannot be reached from the spawn", true},
+        {"Reach.scene.json: object 'Gold Bar'", false},
+        {"Pieces.scene.json: object 'Figure Manager': OnAllPieceSet needs 3 placed pieces but the level has only 2 piece(s) with a drop point", true},
+        {"Furnished.scene.json: object 'Ring': Ring has no collider, so the detection ray can never find it", true},
+        {"Furnished.scene.json: object 'Top Drawer'", false},
+    };
+    for (auto& c : cases) EXPECT_EQ(Mentions(problems, c.words), c.reported) << c.words;
+    // Every other scene is sound apart from what it is there to show.
+    for (auto& p : problems)
+        EXPECT_TRUE(p.find("DefaultData") != std::string::npos || p.find("level table") != std::string::npos ||
+                    std::any_of(std::begin(cases), std::end(cases), [&](const Case& c) { return c.reported && p.find(c.words) != std::string::npos; }))
+            << p;
+}
+
 }  // namespace
 
 namespace {
