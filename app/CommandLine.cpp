@@ -55,6 +55,7 @@ const char* CommandLine::Usage() {
            "       tallowby save write FILE.json [--data-dir DIR]\n"
            "       tallowby ads config [--config-url URL] [--data-dir DIR]\n"
            "       tallowby ads simulate [--minutes M] [--config-url URL] [--networks FILE] [--seed N]\n"
+           "       tallowby preview --scene NAME --out FILE.png [--from OBJECT] [--plan]\n"
            "options:\n"
            "  --headless          run without a window on a virtual clock\n"
            "  --scene NAME        scene to start in (default: build index 0)\n"
@@ -109,6 +110,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (args.size() < 2 || (args[1] != "config" && args[1] != "simulate")) throw std::invalid_argument("ads takes: config | simulate");
             cl.command = args[1] == "config" ? Command::AdsConfig : Command::AdsSimulate;
             i = 2;
+        } else if (args[0] == "preview") {
+            cl.command = Command::Preview;
+            i = 1;
         }
     }
     for (; i < args.size(); ++i) {
@@ -154,12 +158,23 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (*cl.minutes <= 0 || *cl.minutes > 24 * 60) throw std::invalid_argument("--minutes must be in (0, 1440]");
         } else if (a == "--networks") {
             cl.networksFile = next(a);
+        } else if (a == "--out" && cl.command == Command::Preview) {
+            cl.previewOut = nextPath(a);
+        } else if (a == "--from" && cl.command == Command::Preview) {
+            cl.previewFrom = next(a);
+            if (cl.previewFrom.empty()) throw std::invalid_argument("--from needs an object name");
+        } else if (a == "--plan" && cl.command == Command::Preview) {
+            cl.previewPlan = true;
         } else if (a == "--seed") {
             cl.seed = ParseSeed(a, next(a));
         } else {
             throw std::invalid_argument("unknown option " + engine::QuoteInput(a));
         }
     }
+    if (cl.command == Command::Preview && (cl.scene.empty() || cl.previewOut.empty()))
+        throw std::invalid_argument("preview needs --scene NAME and --out FILE.png");
+    if (cl.command == Command::Preview && cl.previewPlan && !cl.previewFrom.empty())
+        throw std::invalid_argument("preview takes --from or --plan, not both");
     if (cl.seconds) {
         try {
             FramesFor(*cl.seconds, cl.dt);

@@ -8,7 +8,7 @@
 #include <vector>
 
 struct CommandLine {
-    enum class Command { Play, Validate, PrefsDump, SaveDump, SaveWrite, AdsConfig, AdsSimulate, Help };
+    enum class Command { Play, Validate, PrefsDump, SaveDump, SaveWrite, AdsConfig, AdsSimulate, Preview, Help };
     Command command = Command::Play;
     bool headless = false;
     std::string scene;
@@ -28,6 +28,9 @@ struct CommandLine {
     std::string configUrl;                // ads config / ads simulate: the remote ad configuration
     std::optional<double> minutes;        // ads simulate
     std::filesystem::path networksFile;   // ads simulate: sandbox network settings
+    std::filesystem::path previewOut;     // preview: the picture (PNG)
+    std::string previewFrom;              // preview: the object whose pose the picture is taken from
+    bool previewPlan = false;             // preview: a top-down plan instead
 
     // Longest run the headless host makes (about 190 days at 60 frames a second).
     static constexpr long kMaxFrames = 1'000'000'000;

@@ -8,6 +8,7 @@
 #include "app/Commands.h"
 #include "app/DesktopHost.h"
 #include "app/HeadlessHost.h"
+#include "app/PreviewCommand.h"
 
 namespace {
 int Run(int argc, char** argv) {
@@ -27,6 +28,7 @@ int Run(int argc, char** argv) {
         case CommandLine::Command::SaveWrite: return Commands::SaveWrite(cl, std::cout, std::cerr);
         case CommandLine::Command::AdsConfig: return AdsCommands::Config(cl, std::cout, std::cerr);
         case CommandLine::Command::AdsSimulate: return AdsSimulate::Run(cl, std::cout, std::cerr);
+        case CommandLine::Command::Preview: return PreviewCommand::Run(cl, std::cout, std::cerr);
         case CommandLine::Command::Play: break;
     }
     if (!cl.headless && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
