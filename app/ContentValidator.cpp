@@ -15,6 +15,10 @@
 #include "engine/scene/SceneManager.h"
 #include "frontend/ScreenChecks.h"
 #include "gameplay/ActivityManager.h"
+#include "gameplay/DropFigures.h"
+#include "gameplay/FirgureManager.h"
+#include "gameplay/IInteract.h"
+#include "gameplay/Pickables.h"
 #include "gameplay/EnvironmentLoader.h"
 #include "persistence/DefaultData.h"
 #include "player/Controller.h"
@@ -65,7 +69,8 @@ void CheckInvariants(const std::string& file, const std::vector<engine::GameObje
 // has a drop point with its key (and back), and every task can be finished by the progress the
 // scene's interactables and event calls can send. Read from the file itself, since the calls name
 // their targets by id.
-void CheckHeistData(const std::string& file, const nlohmann::json& doc, std::vector<std::string>& problems) {
+void CheckHeistData(const std::string& file, const nlohmann::json& doc, const std::vector<engine::GameObject*>& built,
+                    const std::filesystem::path& prefabDir, std::vector<std::string>& problems) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return;
     constexpr long long kUnbounded = 1LL << 40;
     std::vector<nlohmann::json> calls;
@@ -78,6 +83,26 @@ void CheckHeistData(const std::string& file, const nlohmann::json& doc, std::vec
         }
     };
     collect(collect, doc["objects"]);
+    // The calls inside the prefabs the file places (and those they place) can send progress too.
+    std::set<std::string> prefabsSeen;
+    auto collectPrefabs = [&](auto&& self, const nlohmann::json& objects) -> void {
+        if (!objects.is_array()) return;
+        for (auto& o : objects) {
+            if (!o.is_object() || !o.contains("prefab") || !o["prefab"].is_string()) continue;
+            const std::string name = o["prefab"].get<std::string>();
+            if (!prefabsSeen.insert(name).second) continue;
+            try {
+                const auto prefab = engine::SceneLoader::ReadFile(prefabDir / (name + ".prefab.json"));
+                if (prefab.is_object() && prefab.contains("objects")) {
+                    collect(collect, prefab["objects"]);
+                    self(self, prefab["objects"]);
+                }
+            } catch (const std::exception&) {
+                // A prefab that cannot be read is reported where it is loaded.
+            }
+        }
+    };
+    collectPrefabs(collectPrefabs, doc["objects"]);
     auto nameOf = [](const nlohmann::json& o) {
         return engine::QuoteInput(o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : o.value("id", nlohmann::json()).dump());
     };
@@ -87,24 +112,30 @@ void CheckHeistData(const std::string& file, const nlohmann::json& doc, std::vec
     for (auto& c : calls)
         if (c.value("operation", "") == "receiveMsgfromTask" && c.contains("arg") && c["arg"].is_number_integer())
             capacity[c["arg"].get<int>()] = kUnbounded;  // an event may fire any number of times
+    // What the interactables can send, from the built scene: the contents of placed prefabs count.
+    std::vector<const engine::GameObject*> all;
+    std::set<const engine::GameObject*> seen;
+    auto walk = [&](auto&& self, const engine::GameObject& go) -> void {
+        if (!seen.insert(&go).second) return;
+        all.push_back(&go);
+        for (engine::Transform* child : go.GetTransform().Children()) self(self, child->GetGameObject());
+    };
+    for (engine::GameObject* go : built) walk(walk, *go);
+    for (const engine::GameObject* go : all) {
+        for (IInteract* i : go->GetComponents<IInteract>()) {
+            long long sends = 1;
+            if (auto* p = dynamic_cast<const Pickables*>(i)) sends = p->Reusable ? kUnbounded : dynamic_cast<const Figures*>(p) ? 2 : 1;  // a piece: pick-up and placement
+            capacity[i->TaskID] = std::min(kUnbounded, capacity[i->TaskID] + sends);
+            if (auto* f = dynamic_cast<const Figures*>(i)) pieces[f->KeyID].push_back(engine::QuoteInput(go->Name()));
+            if (auto* d = dynamic_cast<const DropFigures*>(i)) points[d->KeyID].push_back(engine::QuoteInput(go->Name()));
+        }
+        if (go->GetComponent<FirgureManager>()) manager = true;
+    }
     for (auto& o : doc["objects"]) {
         if (!o.is_object() || !o.contains("components") || !o["components"].is_array()) continue;
         for (auto& comp : o["components"]) {
             if (!comp.is_object()) continue;
             const std::string type = comp.value("type", "");
-            const int id = comp.contains("TaskID") && comp["TaskID"].is_number_integer() ? comp["TaskID"].get<int>() : 0;
-            const bool reusable = comp.value("Reusable", false);
-            long long sends = 0;
-            if (type == "Pickables") sends = reusable ? kUnbounded : 1;
-            else if (type == "Figures") sends = reusable ? kUnbounded : 2;  // on pick-up and on placement
-            else if (type == "DropFigures" || type == "Door" || type == "Drawer" || type == "Clock" || type == "Painting" ||
-                     type == "WaterDispencer" || type == "BasketBall" || type == "CatBed" || type == "Remote" || type == "ToolLock" ||
-                     type == "ToolPickup")
-                sends = 1;
-            if (sends > 0) capacity[id] = std::min(kUnbounded, capacity[id] + sends);
-            if (type == "Figures") pieces[comp.value("KeyID", 0)].push_back(nameOf(o));
-            if (type == "DropFigures") points[comp.value("KeyID", 0)].push_back(nameOf(o));
-            if (type == "FirgureManager") manager = true;
             if (type == "Door" && !comp.value("IsKeyFound", false)) {
                 const bool keyed = std::any_of(calls.begin(), calls.end(), [&](const nlohmann::json& c) {
                     return c["target"] == o.value("id", nlohmann::json()) && c.value("component", "") == "Door" && c.value("operation", "") == "KeyFound";
@@ -237,7 +268,7 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
             CheckInvariants(p.string(), objects, problems);
             CharacterChecks::Check(p.string(), objects, problems);
             ScreenChecks::CheckFile(p.string(), doc, objects, problems);
-            CheckHeistData(p.string(), doc, problems);
+            CheckHeistData(p.string(), doc, objects, contentDir / "prefabs", problems);
             HeistContentChecks::Check(p.string(), objects, DoorsOpenedByTheLevel(doc), problems);
             if (AnyHas<EnvironmentLoader>(objects)) loaders.push_back(p.string());
             if (p.filename().string() == rigScene + ".scene.json") rigHasController = AnyHas<Controller>(objects);

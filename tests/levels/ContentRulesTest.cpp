@@ -75,6 +75,7 @@ TEST(LevelContentRules, RefusesLevelsThatCannotBeCompleted) {
         {"Pieces.scene.json: object 'Figure Manager': OnAllPieceSet needs 3 placed pieces but the level has only 2 piece(s) with a drop point", true},
         {"Furnished.scene.json: object 'Ring': Ring has no collider, so the detection ray can never find it", true},
         {"Furnished.scene.json: object 'Top Drawer'", false},
+        {"Furnished.scene.json: object 'Task List'", false},  // the chest's drawer sends the search's step
     };
     for (auto& c : cases) EXPECT_EQ(Mentions(problems, c.words), c.reported) << c.words;
     // Every other scene is sound apart from what it is there to show.
