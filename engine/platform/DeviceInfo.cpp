@@ -1,6 +1,7 @@
 #include "engine/platform/DeviceInfo.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/sysinfo.h>
+#include <utility>
 
 namespace engine {
 
@@ -96,7 +98,22 @@ void DeviceInfo::SetDpi(float dpi) {
 }
 
 NetworkReachability DeviceInfo::networkReachability() const {
-    return reachability_ ? *reachability_ : ReadNetworkReachability();
+    if (reachability_) return *reachability_;
+    const double now = nowSeconds_ ? nowSeconds_()
+                                   : std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    // A clock that went back (a replaced one) reads afresh rather than waiting for it to catch up.
+    if (!hasPolled_ || !(now - polledAt_ < kReachabilityPollSeconds) || now < polledAt_) {
+        polled_ = readReachability_ ? readReachability_() : ReadNetworkReachability();
+        polledAt_ = now;
+        hasPolled_ = true;
+    }
+    return polled_;
+}
+
+void DeviceInfo::SetReachabilitySource(std::function<NetworkReachability()> read, std::function<double()> nowSeconds) {
+    readReachability_ = std::move(read);
+    nowSeconds_ = std::move(nowSeconds);
+    hasPolled_ = false;
 }
 
 NetworkReachability DeviceInfo::ReachabilityOf(const ifaddrs* interfaces) {

@@ -2,6 +2,7 @@
 // Memory and reachability come from the operating system; the screen is told by the host.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 struct ifaddrs;
@@ -34,10 +35,19 @@ public:
     void SetOrientation(ScreenOrientation orientation) { orientation_ = orientation; }
     void ClearOrientation() { orientation_.reset(); }
 
-    // The override when set, else read from the network interfaces at each call.
+    // The override when set, else what the network interfaces said at the latest read. The
+    // interfaces are read at most once per kReachabilityPollSeconds of real time: asking every
+    // frame would cost a netlink dump per frame.
+    static constexpr double kReachabilityPollSeconds = 1.0;
     NetworkReachability networkReachability() const;
+    // Replaces the interface reader and the real-time clock (seconds) the polling uses; empty
+    // functions bring back the system's. The next question reads afresh.
+    void SetReachabilitySource(std::function<NetworkReachability()> read, std::function<double()> nowSeconds);
     void OverrideNetworkReachability(NetworkReachability reachability) { reachability_ = reachability; }
-    void ClearNetworkReachabilityOverride() { reachability_.reset(); }
+    void ClearNetworkReachabilityOverride() {
+        reachability_.reset();
+        hasPolled_ = false;
+    }
 
     // The classification behind networkReachability(), for a list from getifaddrs: reachable over
     // the local network when an interface other than loopback is up and has a routable IPv4 or
@@ -54,6 +64,11 @@ private:
     float dpi_ = kDefaultDpi;
     std::optional<ScreenOrientation> orientation_;
     std::optional<NetworkReachability> reachability_;
+    std::function<NetworkReachability()> readReachability_;
+    std::function<double()> nowSeconds_;
+    mutable NetworkReachability polled_ = NetworkReachability::NotReachable;
+    mutable double polledAt_ = 0;
+    mutable bool hasPolled_ = false;
 };
 
 } // namespace engine

@@ -167,3 +167,45 @@ TEST(DeviceInfo, ReachabilityOverrideWinsUntilCleared) {
 }
 
 } // namespace
+
+namespace {
+
+// Reachability is a state of the platform: the interfaces are read at most once a second of real
+// time, however often a frame asks.
+TEST(DeviceInfo, ReachabilityIsReadAtMostOncePerSecond) {
+    DeviceInfo device;
+    int reads = 0;
+    double now = 100.0;
+    auto answer = NetworkReachability::ReachableViaLocalAreaNetwork;
+    device.SetReachabilitySource([&] { ++reads; return answer; }, [&] { return now; });
+    struct Step {
+        double at;
+        NetworkReachability answerNow;
+        int readsAfter;
+        NetworkReachability seen;
+    };
+    const Step steps[] = {
+        {100.0, NetworkReachability::ReachableViaLocalAreaNetwork, 1, NetworkReachability::ReachableViaLocalAreaNetwork},
+        {100.0, NetworkReachability::NotReachable, 1, NetworkReachability::ReachableViaLocalAreaNetwork},
+        {100.99, NetworkReachability::NotReachable, 1, NetworkReachability::ReachableViaLocalAreaNetwork},
+        {101.0, NetworkReachability::NotReachable, 2, NetworkReachability::NotReachable},
+        {101.5, NetworkReachability::ReachableViaLocalAreaNetwork, 2, NetworkReachability::NotReachable},
+        {50.0, NetworkReachability::ReachableViaLocalAreaNetwork, 3, NetworkReachability::ReachableViaLocalAreaNetwork},
+    };
+    for (const Step& step : steps) {
+        now = step.at;
+        answer = step.answerNow;
+        for (int frame = 0; frame < 60; ++frame) EXPECT_EQ(device.networkReachability(), step.seen) << step.at;
+        EXPECT_EQ(reads, step.readsAfter) << step.at;
+    }
+    // The override answers without reading; clearing it reads afresh.
+    device.OverrideNetworkReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_EQ(device.networkReachability(), NetworkReachability::ReachableViaCarrierDataNetwork);
+    EXPECT_EQ(reads, 3);
+    device.ClearNetworkReachabilityOverride();
+    answer = NetworkReachability::NotReachable;
+    EXPECT_EQ(device.networkReachability(), NetworkReachability::NotReachable);
+    EXPECT_EQ(reads, 4);
+}
+
+}  // namespace
