@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -36,6 +37,11 @@ struct PhysicsEntry {
     BodyKind kind = BodyKind::Static;
     bool trigger = false;
     std::size_t index = 0;
+    // The next entry on the same transform (the world's index by transform is a list per object).
+    PhysicsEntry* nextOnTransform = nullptr;
+    // Places in the world's lists of bodies and of non-static entries, for removal in O(1).
+    std::size_t bodySlot = ~std::size_t{0};
+    std::size_t movingSlot = ~std::size_t{0};
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btMotionState> motion;
@@ -200,9 +206,15 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<PhysicsEntry>> entries;
     // Beside `entries`, index for index: the per-step scan for moved transforms reads only these.
     std::vector<Transform*> transforms;
-    std::vector<PhysicsEntry*> moving;         // every entry but the static ones
+    std::vector<PhysicsEntry*> moving;         // every entry but the static and kinematic ones
     std::size_t shapeCursor = 0;
     std::vector<PhysicsEntry*> bodies;         // kinematic and dynamic rigid bodies
+    // Indexes, so that a rigid body, a layer change or a removal touches only its own entries.
+    std::unordered_map<const Transform*, PhysicsEntry*> byTransform;  // head of a list per transform
+    std::unordered_map<const Rigidbody*, std::vector<PhysicsEntry*>> carried;  // entries built on a body
+    std::unordered_map<const Rigidbody*, PhysicsEntry*> bodyOf;       // the entry that is the body
+    // Dynamic bodies are woken before the next step rather than at every change.
+    bool wakePending = false;
     std::vector<TriggerPair> triggerPairs;     // sorted by key
     std::vector<TriggerPair> pendingExits;     // ended this step, not yet delivered
     std::vector<Transform*> consumed;          // scratch: transforms whose change was synced
@@ -228,9 +240,50 @@ struct PhysicsWorld::Impl {
     }
 
     PhysicsEntry* BodyOf(const Rigidbody* rb) const {
-        for (PhysicsEntry* e : bodies)
-            if (e->rigidbody == rb) return e;
-        return nullptr;
+        auto it = bodyOf.find(rb);
+        return it == bodyOf.end() ? nullptr : it->second;
+    }
+
+    static void ListAdd(std::vector<PhysicsEntry*>& list, PhysicsEntry& e, std::size_t PhysicsEntry::*slot) {
+        e.*slot = list.size();
+        list.push_back(&e);
+    }
+    static void ListRemove(std::vector<PhysicsEntry*>& list, PhysicsEntry& e, std::size_t PhysicsEntry::*slot) {
+        const std::size_t i = e.*slot;
+        if (i >= list.size() || list[i] != &e) return;
+        list[i] = list.back();
+        list[i]->*slot = i;
+        list.pop_back();
+        e.*slot = ~std::size_t{0};
+    }
+
+    void IndexTransform(PhysicsEntry& e) {
+        PhysicsEntry*& head = byTransform[e.transform];
+        e.nextOnTransform = head;
+        head = &e;
+    }
+    void UnindexTransform(PhysicsEntry& e) {
+        auto it = byTransform.find(e.transform);
+        if (it == byTransform.end()) return;
+        for (PhysicsEntry** p = &it->second; *p; p = &(*p)->nextOnTransform) {
+            if (*p == &e) {
+                *p = e.nextOnTransform;
+                break;
+            }
+        }
+        e.nextOnTransform = nullptr;
+        if (!it->second) byTransform.erase(it);
+    }
+    // The entries on `t` and every transform below it.
+    void CollectSubtree(const Transform& t, std::vector<PhysicsEntry*>& out) const {
+        if (auto it = byTransform.find(&t); it != byTransform.end())
+            for (PhysicsEntry* e = it->second; e; e = e->nextOnTransform) out.push_back(e);
+        for (const Transform* child : t.Children()) CollectSubtree(*child, out);
+    }
+    // In the order of `entries`, without repeats: the order a scan of every entry would give.
+    static void InEntryOrder(std::vector<PhysicsEntry*>& list) {
+        std::sort(list.begin(), list.end(), [](const PhysicsEntry* a, const PhysicsEntry* b) { return a->index < b->index; });
+        list.erase(std::unique(list.begin(), list.end()), list.end());
     }
 
     btTransform PoseOf(const PhysicsEntry& e) const {
@@ -240,7 +293,10 @@ struct PhysicsWorld::Impl {
         return btTransform(ToBt(r), ToBt(t.Position() + r * e.offset));
     }
 
-    void WakeBodies() {
+    void WakeBodies() { wakePending = true; }
+    void WakePendingBodies() {
+        if (!wakePending) return;
+        wakePending = false;
         for (PhysicsEntry* e : bodies)
             if (e->kind == BodyKind::Dynamic) e->object->activate(true);
     }
@@ -266,7 +322,9 @@ struct PhysicsWorld::Impl {
             e.kind = BodyKind::Static;
         }
         e.shape = MakeShape(scaled);
-        if (e.Moving()) moving.push_back(&e);
+        // Kinematic bodies are synced when their transform changes, like static colliders.
+        if (e.Moving() && e.kind != BodyKind::Kinematic) ListAdd(moving, e, &PhysicsEntry::movingSlot);
+        if (rb) carried[rb].push_back(&e);
         btTransform pose = PoseOf(e);
 
         if (e.IsBody()) {
@@ -284,7 +342,10 @@ struct PhysicsWorld::Impl {
             if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             if (!dynamic) {
                 flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-                body->setActivationState(DISABLE_DEACTIVATION);
+                // An unmoved kinematic body sleeps: Bullet neither re-bounds it nor derives its
+                // velocity each step. Moving its transform wakes it. Triggers stay awake so that a
+                // resting body inside keeps its overlap.
+                body->setActivationState(e.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             } else {
                 // Triggers must never sleep, or their overlaps would end while nothing moved.
                 if (e.trigger) body->setActivationState(DISABLE_DEACTIVATION);
@@ -310,7 +371,10 @@ struct PhysicsWorld::Impl {
             e.object = std::move(body);
             world.addRigidBody(raw);
             if (!rb->useGravity) raw->setGravity(btVector3(0, 0, 0));
-            bodies.push_back(&e);
+            // Bullet's addRigidBody makes a kinematic body active; it stays asleep until moved.
+            if (!dynamic && !e.trigger) raw->setActivationState(ISLAND_SLEEPING);
+            ListAdd(bodies, e, &PhysicsEntry::bodySlot);
+            bodyOf[rb] = &e;
         } else {
             auto obj = std::make_unique<btCollisionObject>();
             obj->setCollisionShape(e.shape.get());
@@ -338,8 +402,15 @@ struct PhysicsWorld::Impl {
         } else {
             world.removeCollisionObject(e.object.get());
         }
-        std::erase(bodies, &e);
-        if (e.Moving()) std::erase(moving, &e);
+        ListRemove(bodies, e, &PhysicsEntry::bodySlot);
+        ListRemove(moving, e, &PhysicsEntry::movingSlot);
+        if (e.rigidbody) {
+            if (auto it = bodyOf.find(e.rigidbody); it != bodyOf.end() && it->second == &e) bodyOf.erase(it);
+            if (auto it = carried.find(e.rigidbody); it != carried.end()) {
+                std::erase(it->second, &e);
+                if (it->second.empty()) carried.erase(it);
+            }
+        }
         e.object.reset();
         e.motion.reset();
         e.shape.reset();
@@ -356,8 +427,9 @@ struct PhysicsWorld::Impl {
     void RebuildRigidbody(const Rigidbody& rb) {
         const Transform& root = rb.GetTransform();
         std::vector<PhysicsEntry*> affected;
-        for (auto& e : entries)
-            if (e->rigidbody == &rb || e->transform->IsChildOf(root)) affected.push_back(e.get());
+        if (auto it = carried.find(&rb); it != carried.end()) affected = it->second;
+        CollectSubtree(root, affected);
+        InEntryOrder(affected);
         for (PhysicsEntry* e : affected) Unbuild(*e);
         std::stable_sort(affected.begin(), affected.end(), [&](PhysicsEntry* a, PhysicsEntry* b) {
             auto rank = [&](PhysicsEntry* e) { return (e->gameObject == &rb.GetGameObject() ? 0 : 2) + (e->collider->isTrigger ? 1 : 0); };
@@ -390,11 +462,22 @@ struct PhysicsWorld::Impl {
                 e.written = false;
                 return;
             }
-            case BodyKind::Kinematic:
+            case BodyKind::Kinematic: {
+                // Set to the pose it already has (code that writes its transform every frame):
+                // it sleeps on.
+                const btTransform& now = obj->getWorldTransform();
+                if (now.getOrigin() == pose.getOrigin() && now.getRotation() == pose.getRotation()) return;
                 e.motion->setWorldTransform(pose);
                 obj->setWorldTransform(pose);
                 world.updateSingleAabb(obj);
+                if (!e.trigger) {
+                    obj->activate(true);
+                    // A body that fell asleep on it must not hang in the air once it moves away:
+                    // Bullet only wakes what still touches it.
+                    WakeBodies();
+                }
                 return;
+            }
             case BodyKind::Static:
                 obj->setWorldTransform(pose);
                 world.updateSingleAabb(obj);
@@ -600,7 +683,7 @@ struct PhysicsWorld::Impl {
         for (std::size_t k = 0; k < std::min(n, kShapeChecksPerStep); ++k) {
             shapeCursor = (shapeCursor + 1) % n;
             PhysicsEntry& e = *entries[shapeCursor];
-            if (e.kind == BodyKind::Static && !e.transform->hasChanged) Sync(e);
+            if ((e.kind == BodyKind::Static || e.kind == BodyKind::Kinematic) && !e.transform->hasChanged) Sync(e);
         }
         for (Transform* t : consumed) t->hasChanged = false;
     }
@@ -614,9 +697,11 @@ struct PhysicsWorld::Impl {
     }
 
     void RemoveEntry(PhysicsEntry& e) {
-        std::erase(fresh, &e);
+        // Fresh entries are usually the last ones attached.
+        if (auto it = std::find(fresh.rbegin(), fresh.rend(), &e); it != fresh.rend()) fresh.erase(std::next(it).base());
         std::size_t idx = e.index;
         Unbuild(e);
+        UnindexTransform(e);
         e.collider->world_ = nullptr;
         e.collider->entry_ = nullptr;
         if (idx + 1 != entries.size()) {
@@ -755,6 +840,7 @@ void PhysicsWorld::Attach(Collider& c) {
     e->transform = &c.GetTransform();
     e->index = impl_->entries.size();
     PhysicsEntry& ref = *e;
+    impl_->IndexTransform(ref);
     impl_->entries.push_back(std::move(e));
     impl_->transforms.push_back(&c.GetTransform());
     c.world_ = this;
@@ -790,15 +876,20 @@ void PhysicsWorld::ForgetRigidbody(Rigidbody& body) {
     // Only reached when the body is freed without its OnDisable (a teardown, where the hierarchy
     // may already be half gone): its colliders leave the world rather than being rebuilt.
     std::vector<Collider*> carried;
-    for (auto& e : impl_->entries)
-        if (e->rigidbody == &body) carried.push_back(e->collider);
+    if (auto it = impl_->carried.find(&body); it != impl_->carried.end()) {
+        std::vector<PhysicsEntry*> list = it->second;
+        Impl::InEntryOrder(list);
+        for (PhysicsEntry* e : list) carried.push_back(e->collider);
+    }
     for (Collider* c : carried) Detach(*c, false);
 }
 
 void PhysicsWorld::OnLayerChanged(GameObject& obj) {
     std::vector<PhysicsEntry*> affected;
-    for (auto& e : impl_->entries)
-        if (e->gameObject == &obj) affected.push_back(e.get());
+    if (auto it = impl_->byTransform.find(&obj.GetTransform()); it != impl_->byTransform.end())
+        for (PhysicsEntry* e = it->second; e; e = e->nextOnTransform)
+            if (e->gameObject == &obj) affected.push_back(e);
+    Impl::InEntryOrder(affected);
     for (PhysicsEntry* e : affected) impl_->Rebuild(*e);
 }
 
@@ -835,6 +926,7 @@ void PhysicsWorld::OnFixedStep(float fixedDelta) {
     m.StepSync();
     m.ApplyRigidbodyState();
     m.BuildJoints();
+    m.WakePendingBodies();
     m.world.stepSimulation(fixedDelta, 0);
     m.WriteBack();
     // Colliders carried by a body that just moved follow it now, so queries see them in place.

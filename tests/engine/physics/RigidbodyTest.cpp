@@ -147,6 +147,34 @@ TEST(Rigidbody, RestingBodyFallsWhenTheFloorGoes) {
     EXPECT_LT(Height(crate), 0.0f);
 }
 
+// Kinematic bodies sleep while nothing moves them; moving one wakes it and what rested on it, both
+// by its transform and by MovePosition, however long it slept.
+TEST(Rigidbody, ASleepingKinematicBodyWakesWhenMoved) {
+    for (bool byMovePosition : {false, true}) {
+        World world;
+        auto& platform = MakeBox("Platform", {0, 0, 0}, {4, 0.2f, 4});
+        auto& body = platform.GetGameObject().AddComponent<Rigidbody>();
+        body.isKinematic = true;
+        auto& crate = MakeCrate({0, 0.7f, 0});
+        world.Advance(4.0);  // both asleep by now
+        ASSERT_NEAR(Height(crate), 0.6f, 0.03f) << byMovePosition;
+        if (byMovePosition)
+            body.MovePosition({10, 0, 0});
+        else
+            platform.GetTransform().SetPosition({10, 0, 0});
+        world.Advance(0.5);
+        EXPECT_LT(Height(crate), -0.3f) << "the crate falls once its platform has gone, by MovePosition: " << byMovePosition;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray({10, 5, 0}, {0, -1, 0}), hit, 10)) << byMovePosition;
+        EXPECT_NEAR(hit.point.y, 0.1f, 1e-3f) << "queries find the platform where it went";
+        // Asleep again where it went, it still holds a crate dropped on it.
+        world.Advance(3.0);
+        auto& second = MakeCrate({10, 1.5f, 0});
+        world.Advance(2.0);
+        EXPECT_NEAR(Height(second), 0.6f, 0.03f) << byMovePosition;
+    }
+}
+
 TEST(Rigidbody, RemovingTheBodyLeavesAStaticCollider) {
     World world;
     auto& crate = MakeCrate({0, 0, 5});
