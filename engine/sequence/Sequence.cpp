@@ -40,42 +40,98 @@ constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 }  // namespace
 
-void SequenceScheduler::TimerQueue::Push(const Timer& t) {
-    if (head == run.size()) {
-        run.clear();
-        head = 0;
-    }
-    if (run.empty() || !Later(run.back(), t)) {
-        run.push_back(t);
+template <class T>
+bool Earlier(const T& a, const T& b) {
+    return a.due != b.due ? a.due < b.due : a.id < b.id;
+}
+
+std::int64_t SequenceScheduler::TimerQueue::SlotOf(double due) {
+    // Waits of days or more (and endless ones) stay in the heap; the slot number stays exact.
+    constexpr double kFar = 1e12;
+    constexpr std::int64_t kFarSlot = std::int64_t{1} << 60;
+    if (!(due < kFar)) return kFarSlot;
+    if (due < -kFar) return -kFarSlot;
+    return static_cast<std::int64_t>(std::floor(due * kSlotsPerSecond));
+}
+
+void SequenceScheduler::TimerQueue::Place(const Timer& t) {
+    // A timer already due goes to the earliest slot, which every frame looks at.
+    const std::int64_t slot = std::max(SlotOf(t.due), base);
+    if (slot - base < kSlots) {
+        SlotAt(slot).push_back(t);
     } else {
-        heap.push_back(t);
-        std::push_heap(heap.begin(), heap.end(), Later<Timer>);
+        far.push_back(t);
+        std::push_heap(far.begin(), far.end(), Later<Timer>);
     }
 }
 
-const SequenceScheduler::Timer& SequenceScheduler::TimerQueue::Front() const {
-    if (heap.empty()) return run[head];
-    if (head == run.size() || Later(run[head], heap.front())) return heap.front();
-    return run[head];
+void SequenceScheduler::TimerQueue::Push(const Timer& t) {
+    if (slots.empty()) slots.resize(static_cast<std::size_t>(kSlots));
+    Place(t);
+    ++count;
 }
 
-SequenceScheduler::Timer SequenceScheduler::TimerQueue::Pop() {
-    if (!heap.empty() && (head == run.size() || Later(run[head], heap.front()))) {
-        std::pop_heap(heap.begin(), heap.end(), Later<Timer>);
-        const Timer t = heap.back();
-        heap.pop_back();
-        return t;
+void SequenceScheduler::TimerQueue::Refill() {
+    while (!far.empty() && SlotOf(far.front().due) - base < kSlots) {
+        std::pop_heap(far.begin(), far.end(), Later<Timer>);
+        const Timer t = far.back();
+        far.pop_back();
+        Place(t);
     }
-    const Timer t = run[head++];
-    // The taken part goes once it is most of the run, so the run's memory follows what waits.
-    if (head == run.size()) {
-        run.clear();
-        head = 0;
-    } else if (head >= 1024 && head * 2 >= run.size()) {
-        run.erase(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(head));
-        head = 0;
+}
+
+void SequenceScheduler::TimerQueue::TakeDue(double now, std::vector<Timer>& out) {
+    if (count == 0) return;
+    const std::int64_t target = SlotOf(now);
+    const auto earlier = [](const Timer& a, const Timer& b) { return Earlier(a, b); };
+    // Whole slots before the one `now` falls in.
+    while (base < target && count > 0) {
+        if (count == far.size()) {
+            // The wheel is empty: turn it straight to the next slot that has a timer.
+            const std::int64_t next = std::min(target, SlotOf(far.front().due));
+            if (next > base) {
+                base = next;
+                Refill();
+                continue;
+            }
+        }
+        std::vector<Timer>& slot = SlotAt(base);
+        if (!slot.empty()) {
+            std::sort(slot.begin(), slot.end(), earlier);
+            out.insert(out.end(), slot.begin(), slot.end());
+            count -= slot.size();
+            slot.clear();
+        }
+        ++base;
+        Refill();
     }
-    return t;
+    if (count == 0) {
+        base = std::max(base, target);
+        return;
+    }
+    // The earliest slot left: what in it is due by now.
+    std::vector<Timer>& slot = SlotAt(base);
+    if (slot.empty()) return;
+    std::sort(slot.begin(), slot.end(), earlier);
+    const auto end = std::find_if(slot.begin(), slot.end(), [now](const Timer& t) { return t.due > now; });
+    if (end == slot.begin()) return;
+    out.insert(out.end(), slot.begin(), end);
+    count -= static_cast<std::size_t>(end - slot.begin());
+    slot.erase(slot.begin(), end);
+}
+
+void SequenceScheduler::TimerQueue::DropEnded(std::vector<detail::SequenceState*>& gone) {
+    const auto ended = [&](const Timer& t) {
+        if (!t.state->done) return false;
+        gone.push_back(t.state);
+        return true;
+    };
+    std::size_t dropped = 0;
+    for (auto& slot : slots) dropped += std::erase_if(slot, ended);
+    dropped += std::erase_if(far, ended);
+    std::make_heap(far.begin(), far.end(), Later<Timer>);
+    count -= dropped;
+    stale = 0;
 }
 
 SequenceScheduler::~SequenceScheduler() { StopAll(); }
@@ -209,18 +265,8 @@ bool SequenceScheduler::TestCondition(detail::SequenceState& s, bool& ready) {
 }
 
 void SequenceScheduler::DropStale(TimerQueue& queue) {
-    const auto ended = [](const Timer& t) { return t.state->done; };
     std::vector<detail::SequenceState*> gone;
-    for (std::size_t i = queue.head; i < queue.run.size(); ++i)
-        if (ended(queue.run[i])) gone.push_back(queue.run[i].state);
-    for (const Timer& t : queue.heap)
-        if (ended(t)) gone.push_back(t.state);
-    queue.run.erase(queue.run.begin(), queue.run.begin() + static_cast<std::ptrdiff_t>(queue.head));
-    queue.head = 0;
-    std::erase_if(queue.run, ended);
-    std::erase_if(queue.heap, ended);
-    std::make_heap(queue.heap.begin(), queue.heap.end(), Later<Timer>);
-    queue.stale = 0;
+    queue.DropEnded(gone);
     for (auto* s : gone) {
         s->listed = false;
         Release(*s);
@@ -231,14 +277,18 @@ void SequenceScheduler::RunTimers(TimerQueue& queue, double now, int frame) {
     // Entries of ended sequences are dropped as they come due; many of them at once are dropped
     // in one sweep, so long waits of stopped sequences do not pile up.
     if (queue.stale > 64 && queue.stale * 2 > queue.Size()) DropStale(queue);
-    if (queue.Empty() || queue.Front().due > now) return;
+    if (queue.Empty()) return;
     dueTimers_.clear();
     laterTimers_.clear();
-    while (!queue.Empty() && queue.Front().due <= now) {
-        const Timer t = queue.Pop();
-        // Set in this frame (before this phase): looked at from the next frame on.
-        (t.frame == frame ? laterTimers_ : dueTimers_).push_back(t);
+    queue.TakeDue(now, dueTimers_);
+    if (dueTimers_.empty()) return;
+    // Set in this frame (before this phase): looked at from the next frame on.
+    std::size_t kept = 0;
+    for (const Timer& t : dueTimers_) {
+        if (t.frame == frame) laterTimers_.push_back(t);
+        else dueTimers_[kept++] = t;
     }
+    dueTimers_.resize(kept);
     for (const Timer& t : laterTimers_) queue.Push(t);
     // What the resumed sequences start or wait on now goes to the queue, not to this batch.
     auto due = std::move(dueTimers_);

@@ -278,19 +278,30 @@ private:
         detail::SequenceState* state;
         int frame;
     };
-    // Timers in due order, by (due, id). Most waits are set in due order (the same delay from
-    // frame to frame), so they go to the back of a sorted run that is taken from the front; the
-    // others go to a heap. Taking the earlier of the two fronts gives the order of one queue.
+    // Timers taken in due order, by (due, id): a wheel of slots of 1/kSlotsPerSecond s that covers
+    // the next kSlots slots, and a heap for the timers beyond it, which move into the wheel as it
+    // turns. A push is an append to its slot; a frame sorts only the few slots that came due.
     struct TimerQueue {
-        std::vector<Timer> run;
-        std::size_t head = 0;     // run[head..] are still waiting
-        std::vector<Timer> heap;  // a min-heap on (due, id)
-        std::size_t stale = 0;    // entries of sequences that ended while waiting
+        static constexpr double kSlotsPerSecond = 256.0;
+        static constexpr std::int64_t kSlots = 1024;
+        std::vector<std::vector<Timer>> slots;  // slot n at n % kSlots, made at the first push
+        std::vector<Timer> far;                 // a min-heap on (due, id): due beyond the wheel
+        std::int64_t base = 0;                  // the earliest slot that may hold a timer
+        std::size_t count = 0;                  // in the wheel and the heap
+        std::size_t stale = 0;                  // entries of sequences that ended while waiting
         void Push(const Timer& t);
-        bool Empty() const { return head == run.size() && heap.empty(); }
-        const Timer& Front() const;
-        Timer Pop();
-        std::size_t Size() const { return run.size() - head + heap.size(); }
+        bool Empty() const { return count == 0; }
+        std::size_t Size() const { return count; }
+        // Appends the timers due by `now` to `out`, in (due, id) order, and takes them out.
+        void TakeDue(double now, std::vector<Timer>& out);
+        // Takes out the timers of ended sequences; their states are appended to `gone`.
+        void DropEnded(std::vector<detail::SequenceState*>& gone);
+
+    private:
+        static std::int64_t SlotOf(double due);
+        std::vector<Timer>& SlotAt(std::int64_t slot) { return slots[static_cast<std::size_t>(((slot % kSlots) + kSlots) % kSlots)]; }
+        void Place(const Timer& t);
+        void Refill();
     };
     enum class ListMode { Frame, Condition, EndOfFrame };
 

@@ -220,6 +220,44 @@ TEST_F(SequenceTest, TimersDueInOneFrameResumeInDueOrderThenStartOrder) {
     EXPECT_EQ(world.runtime().Sequences().RunningCount(), 1u);  // the wait of NaN seconds never ends
 }
 
+// Waits of every length, set out of due order, some beyond several seconds: each sequence wakes in
+// the first frame whose time reaches its due time, and a frame wakes them by due time, then by
+// start order.
+TEST_F(SequenceTest, MixedWaitsWakeInTheirFrameInDueOrder) {
+    struct Woken {
+        double due;
+        int start;
+        double at;
+    };
+    std::vector<Woken> woken;
+    struct Waiter : Behaviour {
+        std::vector<Woken>* out = nullptr;
+        Sequence After(double seconds, int start) {
+            co_await Wait(seconds);
+            out->push_back({seconds, start, Time::time()});
+        }
+    };
+    auto& w = world.Add<Waiter>("waiter");
+    w.out = &woken;
+    const double waits[] = {0.5, 7.25, 0.0, 3.999, 4.0, 12.5, 0.016, 0.5, 2.0, 9.0, 0.001, 4.004, 6.0, 0.25, 0.5};
+    int start = 0;
+    for (double s : waits) w.StartSequence(w.After(s, start++));
+    for (int i = 0; i < 400; ++i) w.StartSequence(w.After(0.05 + std::fmod(i * 0.7373, 8.0), start++));
+    world.Step(60 * 14);
+    ASSERT_EQ(woken.size(), static_cast<std::size_t>(start));
+    const double dt = world.dt();
+    for (std::size_t i = 0; i < woken.size(); ++i) {
+        const Woken& k = woken[i];
+        // Waits count from the start frame's time (0): due at `due`, woken in the first frame at or after it.
+        EXPECT_GE(k.at + 1e-6, k.due) << "start " << k.start;
+        EXPECT_LT(k.at - dt, k.due + 1e-6) << "start " << k.start << " woke a frame late";
+        if (i > 0 && woken[i - 1].at == k.at) {
+            const Woken& p = woken[i - 1];
+            EXPECT_TRUE(p.due < k.due || (p.due == k.due && p.start < k.start)) << "start " << p.start << " then " << k.start;
+        }
+    }
+}
+
 TEST_F(SequenceTest, AFrameResumesTimersThenNextFrameWaitsThenConditions) {
     bool flag = false;
     r.StartSequence(r.Logged(Until([&] { return flag; }), "until"));
