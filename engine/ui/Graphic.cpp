@@ -58,4 +58,11 @@ void UiAddQuad(UiDrawList& list, const RectTransform& rt, const Rect& local, Vec
 }
 
 }  // namespace detail
+void Graphic::RecordLook(UiStateRecord& record) const {
+    record.Add(color);
+    record.Add(tint);
+    record.Add(raycastTarget);
+    record.Add(IsActiveAndEnabled());
+}
+
 }  // namespace engine

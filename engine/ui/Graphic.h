@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiStateRecord.h"
 
 namespace engine {
 
@@ -25,6 +26,9 @@ public:
     RectTransform& GetRectTransform();
     // Appends this graphic at the rectangle `rt` was laid out to, faded by `alpha`.
     virtual void Emit(UiDrawList& list, const RectTransform& rt, float alpha, int canvasOrder) = 0;
+    // Writes everything Emit reads besides the rectangle and the alpha, so the layout pass can tell
+    // a frame with nothing to redo; a subclass writes its own fields after the base's.
+    virtual void RecordLook(UiStateRecord& record) const;
 
 protected:
     // The colour drawn: colour × tint, alpha × `alpha`.

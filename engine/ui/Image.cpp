@@ -137,4 +137,21 @@ void Image::Emit(UiDrawList& list, const RectTransform& rt, float alpha, int can
     }
 }
 
+void Image::RecordLook(UiStateRecord& record) const {
+    Graphic::RecordLook(record);
+    record.Add(sprite.get());
+    if (sprite) {
+        record.Add(sprite->texture.get());
+        record.Add(sprite->rect);
+        record.Add(sprite->border);
+        record.Add(sprite->pixelsPerUnit);
+    }
+    record.Add(type);
+    record.Add(fillMethod);
+    record.Add(fillOrigin);
+    record.Add(fillAmount);
+    record.Add(fillClockwise);
+    record.Add(preserveAspect);
+}
+
 }  // namespace engine

@@ -29,6 +29,7 @@ public:
     void SetFillAmount(float amount);
 
     void Emit(UiDrawList& list, const RectTransform& rt, float alpha, int canvasOrder) override;
+    void RecordLook(UiStateRecord& record) const override;
 };
 
 }  // namespace engine

@@ -12,4 +12,10 @@ void RawImage::Emit(UiDrawList& list, const RectTransform& rt, float alpha, int 
     detail::UiAddQuad(list, rt, rt.rect(), {uvRect.x, uvRect.y, uvRect.xMax(), uvRect.yMax()}, c);
 }
 
+void RawImage::RecordLook(UiStateRecord& record) const {
+    Graphic::RecordLook(record);
+    record.Add(texture.get());
+    record.Add(uvRect);
+}
+
 }  // namespace engine

@@ -16,6 +16,7 @@ public:
     Rect uvRect{0, 0, 1, 1};
 
     void Emit(UiDrawList& list, const RectTransform& rt, float alpha, int canvasOrder) override;
+    void RecordLook(UiStateRecord& record) const override;
 };
 
 }  // namespace engine

@@ -171,4 +171,20 @@ void Text::Emit(UiDrawList& list, const RectTransform& rt, float alpha, int canv
     list.commands.push_back(std::move(c));
 }
 
+void Text::RecordLook(UiStateRecord& record) const {
+    Graphic::RecordLook(record);
+    // Strings are compared with the copy kept at the last change, and recorded by that count.
+    if (text != lookText_ || font != lookFont_) {
+        lookText_ = text;
+        lookFont_ = font;
+        ++lookVersion_;
+    }
+    record.Add(lookVersion_);
+    record.Add(fontSize);
+    record.Add(alignment);
+    record.Add(richText);
+    record.Add(wrap);
+    record.Add(lineSpacing);
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 // tags are parsed into runs once per change of the text.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ public:
     static bool ParseColor(const std::string& value, Color& out);
 
     void Emit(UiDrawList& list, const RectTransform& rt, float alpha, int canvasOrder) override;
+    void RecordLook(UiStateRecord& record) const override;
 
     // How often the runs were parsed (tests of the parse-once rule read it).
     int parseCount_ = 0;
@@ -52,6 +54,8 @@ private:
     std::string parsedText_;
     Color parsedColor_{-1, -1, -1, -1};
     bool parsedRich_ = false;
+    mutable std::string lookText_, lookFont_;
+    mutable std::uint64_t lookVersion_ = 0;
 };
 
 }  // namespace engine

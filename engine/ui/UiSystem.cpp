@@ -194,6 +194,124 @@ struct UiSystem::Walk {
     }
 };
 
+// Walks the trees the layout pass walks, in its order, adding what it reads to a digest.
+struct UiSystem::Probe {
+    UiSystem& ui;
+    UiStateRecord& record;
+
+    void Element(RectTransform& rt) {
+        Transform& t = rt.GetTransform();
+        record.Add(&rt);
+        record.Add(rt.anchorMin);
+        record.Add(rt.anchorMax);
+        record.Add(rt.pivot);
+        record.Add(rt.anchoredPosition);
+        record.Add(rt.sizeDelta);
+        record.Add(t.LocalPosition());
+        record.Add(t.LocalScale());
+        record.Add(t.LocalRotation());
+        if (auto* g = rt.graphic_.Get()) {
+            record.Add(g);
+            g->RecordLook(record);
+        }
+        if (auto* g = rt.group_.Get()) {
+            record.Add(g->Enabled());
+            record.Add(g->alpha);
+            record.Add(g->interactable);
+            record.Add(g->blocksRaycasts);
+            record.Add(g->ignoreParentGroups);
+        }
+        if (auto* sel = rt.selectable_.Get()) {
+            record.Add(sel->IsActiveAndEnabled());
+            record.Add(sel->interactable);
+            record.Add(sel->IsPressed());
+            record.Add(sel->targetGraphic.Get());
+        }
+        if (auto* sr = rt.scrollRect_.Get()) {
+            record.Add(sr->IsActiveAndEnabled());
+            record.Add(sr->content.Get());
+            record.Add(sr->viewport.Get());
+            record.Add(sr->horizontal);
+            record.Add(sr->vertical);
+        }
+        if (auto* f = rt.fitter_.Get()) {
+            record.Add(f->Enabled());
+            record.Add(f->aspectMode);
+            record.Add(f->aspectRatio);
+        }
+        if (auto* m = rt.mask_.Get()) record.Add(m->Enabled());
+        if (auto* c = rt.canvas_.Get()) {
+            record.Add(c->Enabled());
+            record.Add(c->overrideSorting);
+            record.Add(c->sortingOrder);
+        }
+        Children(rt);
+    }
+
+    void Children(RectTransform& owner) {
+        const auto& kids = owner.GetTransform().Children();
+        record.Word(kids.size());
+        // The children's RectTransforms through the cache the layout walk keeps.
+        auto& cache = owner.children_;
+        if (owner.childrenGen_ != ui.rectGeneration_) {
+            cache.clear();
+            owner.childrenGen_ = ui.rectGeneration_;
+        }
+        if (cache.size() > kids.size()) cache.resize(kids.size());
+        for (std::size_t i = 0; i < kids.size(); ++i) {
+            Transform* child = kids[i];
+            GameObject& go = child->GetGameObject();
+            const bool live = go.ActiveSelf() && go.IsAlive();
+            record.Add(child);
+            record.Add(live);
+            if (!live) continue;
+            if (i >= cache.size()) cache.resize(i + 1, {nullptr, nullptr});
+            if (cache[i].first != child) cache[i] = {child, ui.FindRect(*child)};
+            RectTransform* crt = cache[i].second;
+            if (!crt || !crt->IsAlive()) continue;
+            Element(*crt);
+        }
+    }
+};
+
+void UiSystem::RecordState(Vector2 screen, UiStateRecord& record) {
+    record.Clear();
+    Probe probe{*this, record};
+    probe.record.Add(screen);
+    probe.record.Add(rectGeneration_);
+    bool world = false;
+    for (auto& r : canvases_) {
+        Canvas* c = r.Get();
+        probe.record.Add(c);
+        if (!c) continue;
+        const bool on = c->IsActiveAndEnabled();
+        probe.record.Add(on);
+        if (!on) continue;
+        probe.record.Add(c->renderMode);
+        probe.record.Add(c->sortingOrder);
+        probe.record.Add(c->overrideSorting);
+        probe.record.Add(c->scaleMode);
+        probe.record.Add(c->referenceResolution);
+        probe.record.Add(c->matchWidthOrHeight);
+        probe.record.Add(c->scaleFactor);
+        probe.record.Add(c->enableSerial_);
+        probe.record.Add(c->GetTransform().Parent());
+        world = world || c->renderMode == Canvas::RenderMode::WorldSpace;
+        // Nested canvases are walked with their tree (one under a plain object is walked too).
+        if (c->GetTransform().Parent() && !c->IsRootCanvas()) continue;
+        if (RectTransform* rt = FindRect(c->GetTransform())) probe.Element(*rt);
+    }
+    if (world) {
+        // World-space canvases are projected through the camera in use.
+        Camera* cam = Camera::Current();
+        probe.record.Add(cam);
+        if (cam) {
+            probe.record.Add(cam->worldToCameraMatrix());
+            probe.record.Add(cam->projectionMatrix(screen.y > 0 ? screen.x / screen.y : 1.0f));
+        }
+    }
+}
+
 UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), events_(*this) {
     auto& input = runtime_.Get<InputSystem>();
     input.screenControls = [this](InputSystem& in) { events_.Dispatch(in); };
@@ -377,18 +495,24 @@ bool UiSystem::ProjectWorldCanvas(Canvas& canvas, Vector2 screen, std::size_t fi
 }
 
 void UiSystem::Layout() {
+    const Vector2 screen = ScreenSize();
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    if (!dirty_ && recordValid_ && screen == lastScreen_ && (RecordState(screen, scratchRecord_), scratchRecord_ == record_)) {
+        laidOutFrame_ = runtime_.GetClock().frameCount;
+        stats_.elements = stats_.recomputed = 0;
+        stats_.kept = true;
+        return;
+    }
     ++frame_;
     dirty_ = false;
     laidOutFrame_ = runtime_.GetClock().frameCount;
     stats_ = {};
     drawList_.Clear();
     scratchTargets_.clear();
-    const Vector2 screen = ScreenSize();
     drawList_.screenWidth = static_cast<int>(screen.x);
     drawList_.screenHeight = static_cast<int>(screen.y);
     const bool screenChanged = screen != lastScreen_;
     lastScreen_ = screen;
-    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     // Canvases in drawing order: sorting order, then the order they were enabled in.
     std::vector<Canvas*>& roots = roots_;
     roots.clear();
@@ -420,6 +544,9 @@ void UiSystem::Layout() {
     };
     if (!std::is_sorted(targets_.begin(), targets_.end(), topFirst)) std::stable_sort(targets_.begin(), targets_.end(), topFirst);
     stats_.commands = static_cast<int>(drawList_.commands.size());
+    // The state as this pass left it (it moves transforms and applies fitters and looks).
+    RecordState(screen, record_);
+    recordValid_ = true;
 }
 
 void UiSystem::OnInput() {}

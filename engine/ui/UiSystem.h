@@ -12,6 +12,7 @@
 #include "engine/core/Service.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UiStateRecord.h"
 
 namespace engine {
 
@@ -37,7 +38,10 @@ public:
     Vector2 ScreenSize() const;
 
     // Lays out what changed and rebuilds the draw list and the raycast targets. Runs once per frame
-    // after LateUpdate; hit tests call it too when something changed since.
+    // after LateUpdate; hit tests call it too when something changed since. A frame in which
+    // nothing the pass reads has changed (the controls' fields and transforms, their graphics,
+    // groups and canvases, the screen, the camera of world-space canvases) keeps the last draw
+    // list and targets and lays out no element.
     void Layout();
     // Lays out again only when a frame began or a pointer callback ran since the last pass.
     void LayoutIfStale();
@@ -74,11 +78,15 @@ public:
         int elements = 0;
         int recomputed = 0;  // rectangles computed again (dirty)
         int commands = 0;
+        bool kept = false;   // nothing had changed: the last pass's output stands
     };
     const Stats& LastStats() const { return stats_; }
 
 private:
     struct Walk;
+    struct Probe;
+    // Writes everything the pass reads, for telling a frame with nothing to lay out.
+    void RecordState(Vector2 screen, UiStateRecord& record);
     void LayoutCanvas(Canvas& canvas, Vector2 screen, bool screenChanged);
     // Maps what a world-space canvas emitted (canvas units) onto the screen through the camera;
     // false (and nothing kept) when it lies behind the camera.
@@ -100,6 +108,9 @@ private:
     int laidOutFrame_ = -1;
     std::vector<Canvas*> roots_;
     Stats stats_;
+    UiStateRecord record_;        // the state as the last pass left it
+    UiStateRecord scratchRecord_;  // this frame's
+    bool recordValid_ = false;
 };
 
 }  // namespace engine

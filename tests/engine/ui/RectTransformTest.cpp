@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Math.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace engine {
@@ -88,6 +91,60 @@ TEST_F(RectTransformTest, LayoutRecomputesOnlyWhatChanged) {
     world.Step();
     EXPECT_EQ(ui.LastStats().recomputed, 1);
     EXPECT_EQ(ui.LastStats().elements, 10);
+}
+
+// A frame in which nothing the layout reads has changed lays out no element and keeps the draw
+// list; any one change brings a whole pass back, once.
+TEST_F(RectTransformTest, AStillFrameLaysOutNothingAndAnyChangeLaysOutAgain) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    GameObject& panel = MakeControl("Panel", canvas, {0, 0}, {400, 300});
+    auto& group = panel.AddComponent<CanvasGroup>();
+    GameObject& icon = MakeControl("Icon", panel.GetTransform(), {-50, 0}, {40, 40});
+    auto& image = icon.AddComponent<Image>();
+    GameObject& label = MakeControl("Label", panel.GetTransform(), {50, 0}, {200, 40});
+    auto& text = label.AddComponent<Text>();
+    text.text = "3 / 5";
+    GameObject& spare = MakeControl("Spare", panel.GetTransform(), {0, -100}, {40, 40});
+    spare.AddComponent<Image>();
+    world.Step();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a size", [&] { RectTransform::Find(icon)->sizeDelta = {50, 50}; }},
+        {"an anchored position", [&] { RectTransform::Find(label)->anchoredPosition = {60, 0}; }},
+        {"a transform moved by code", [&] { icon.GetTransform().SetLocalPosition({-70, 5, 0}); }},
+        {"a scale", [&] { label.GetTransform().SetLocalScale({1.2f, 1.2f, 1}); }},
+        {"a text", [&] { text.text = "4 / 5"; }},
+        {"a colour", [&] { image.color = {1, 0, 0, 1}; }},
+        {"a fill", [&] {
+             image.type = Image::Type::Filled;
+             image.fillAmount = 0.5f;
+         }},
+        {"a group's alpha", [&] { group.alpha = 0.5f; }},
+        {"an object hidden", [&] { spare.SetActive(false); }},
+        {"an object shown", [&] { spare.SetActive(true); }},
+        {"a graphic disabled", [&] { image.SetEnabled(false); }},
+        {"the order of siblings", [&] { label.GetTransform().SetAsFirstSibling(); }},
+        {"a control added", [&] { MakeControl("Late", panel.GetTransform(), {0, 100}, {10, 10}).AddComponent<Image>(); }},
+        {"the screen", [&] { input.SetScreenSize({1024, 768}); }},
+    };
+    for (const Change& c : changes) {
+        world.Step();
+        EXPECT_TRUE(ui.LastStats().kept) << "still before " << c.what;
+        EXPECT_EQ(ui.LastStats().elements, 0) << "still before " << c.what;
+        const int commands = ui.LastStats().commands;
+        EXPECT_EQ(static_cast<int>(ui.DrawList().commands.size()), commands) << "the kept draw list, before " << c.what;
+        c.apply();
+        world.Step();
+        EXPECT_FALSE(ui.LastStats().kept) << c.what;
+        EXPECT_GT(ui.LastStats().elements, 0) << c.what;
+    }
+    // What the changes did shows in the last pass.
+    EXPECT_NEAR(RectTransform::Find(icon)->screenRect().width, 50, 0.01f);
+    world.Step();
+    EXPECT_EQ(ui.LastStats().elements, 0);
 }
 
 TEST_F(RectTransformTest, MovingTheTransformMovesTheControl) {
