@@ -19,6 +19,7 @@
 #include "engine/render/OutlinePass.h"
 #include "engine/render/ParticlePass.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowPass.h"
@@ -116,6 +117,55 @@ struct Draw {
     const MeshRenderer* renderer;
     glm::mat4 model;
     float viewDepth;
+    const Texture2D* texture;  // for the sort by state; null: white
+};
+
+// Axis-aligned bounds of each built-in mesh in its own space (centre, half extents).
+struct LocalBounds {
+    glm::vec3 centre{0}, extents{0};
+};
+const LocalBounds& BoundsOf(PrimitiveType type) {
+    static const auto table = [] {
+        std::array<LocalBounds, kPrimitiveTypeCount> t{};
+        for (int i = 0; i < kPrimitiveTypeCount; ++i) {
+            const Mesh& m = Mesh::Primitive(static_cast<PrimitiveType>(i));
+            if (m.vertices.empty()) continue;
+            glm::vec3 lo = m.vertices[0].position, hi = lo;
+            for (const MeshVertex& v : m.vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+            }
+            t[static_cast<std::size_t>(i)] = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+        }
+        return t;
+    }();
+    return table[static_cast<std::size_t>(type)];
+}
+
+// World bounds of a mesh under `model`: the box's centre moved, its extents through |M|.
+void WorldBounds(PrimitiveType type, const glm::mat4& model, glm::vec3& centre, glm::vec3& extents) {
+    const LocalBounds& b = BoundsOf(type);
+    centre = glm::vec3(model * glm::vec4(b.centre, 1));
+    const glm::mat3 m(model);
+    extents = glm::abs(m[0]) * b.extents.x + glm::abs(m[1]) * b.extents.y + glm::abs(m[2]) * b.extents.z;
+}
+
+// The six planes of a view-projection's clip volume (inside: dot(n, p) + d >= 0).
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+    explicit Frustum(const glm::mat4& vp) {
+        const glm::mat4 t = glm::transpose(vp);
+        planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    }
+    // False only for a box wholly outside one plane; boxes that are not finite are kept.
+    bool MayContain(const glm::vec3& centre, const glm::vec3& extents) const {
+        for (const glm::vec4& p : planes) {
+            const glm::vec3 n(p);
+            const float reach = glm::dot(glm::abs(n), extents);
+            if (glm::dot(n, centre) + p.w + reach < 0) return false;
+        }
+        return true;
+    }
 };
 
 }  // namespace
@@ -146,6 +196,9 @@ struct Renderer::Impl {
     bool glErrorReported = false;
     long frames = 0;
     FrameStats stats;
+    // Kept between frames for their memory.
+    std::vector<Draw> casting_, opaque_, transparent_;
+    std::vector<ShadowPass::Caster> casterScratch;
 
     Impl() {
         GLuint id = program.id();
@@ -237,12 +290,15 @@ struct Renderer::Impl {
         try {
             if (!shadows)
                 shadows = std::make_unique<ShadowPass>();
-            std::vector<ShadowPass::Caster> casters;
+            std::vector<ShadowPass::Caster>& casters = casterScratch;
+            casters.clear();
             casters.reserve(opaque.size());
-            for (const Draw& d : opaque) casters.push_back({d.renderer->mesh, d.model});
+            for (const Draw& d : opaque) casters.push_back({d.renderer->mesh, d.model, BoundsOf(d.renderer->mesh).extents});
             shadowMatrix = shadows->Render(level.shadowMapSize, lightDirection, cam.GetTransform().Position(),
                                            kShadowRadius, casters,
                                            [this](PrimitiveType p) { meshes[static_cast<std::size_t>(p)].Draw(); });
+            stats.shadowMapRedrawn = shadows->redrawn();
+            stats.shadowCasters = shadows->castersDrawn();
         } catch (const std::exception& e) {
             shadowsFailed = true;
             Debug::LogError(std::string("renderer: shadows: ") + e.what() + "; drawing without them");
@@ -286,18 +342,51 @@ struct Renderer::Impl {
         }
         stats.lights = count;
 
-        std::vector<Draw> opaque, transparent;
-        for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
-            if (!r->Enabled())
-                continue;
-            glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
-            float depth = (view * model[3]).z;
-            (r->EffectiveColor().a < 0.999f ? transparent : opaque).push_back({r, model, depth});
+        // Every enabled renderer casts (shadows reach into the view from outside it); only those
+        // whose bounds meet the view volume are drawn.
+        std::vector<Draw>& casting = casting_;
+        std::vector<Draw>& opaque = opaque_;
+        std::vector<Draw>& transparent = transparent_;
+        casting.clear();
+        opaque.clear();
+        transparent.clear();
+        const Frustum frustum(viewProjection);
+        if (auto* registry = RenderRegistry::CurrentOrNull()) {
+            for (MeshRenderer* r : registry->Renderers()) {
+                if (!r->IsActiveAndEnabled())
+                    continue;
+                glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
+                float depth = (view * model[3]).z;
+                const bool seeThrough = r->EffectiveColor().a < 0.999f;
+                Draw d{r, model, depth, r->material ? r->material->mainTexture().get() : nullptr};
+                if (!seeThrough)
+                    casting.push_back(d);
+                glm::vec3 centre, extents;
+                WorldBounds(r->mesh, model, centre, extents);
+                if (!frustum.MayContain(centre, extents)) {
+                    ++stats.culled;
+                    continue;
+                }
+                (seeThrough ? transparent : opaque).push_back(d);
+            }
         }
+        // Opaque meshes by state (mesh, then texture), near to far within each, so a frame binds
+        // each mesh and texture once and the depth test rejects hidden fragments early.
+        std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
+            if (a.renderer->mesh != b.renderer->mesh) return a.renderer->mesh < b.renderer->mesh;
+            if (a.texture != b.texture) return std::less<const Texture2D*>()(a.texture, b.texture);
+            if (a.viewDepth != b.viewDepth) return a.viewDepth < b.viewDepth;
+            return a.renderer->GetInstanceID() < b.renderer->GetInstanceID();
+        });
+        // The casters in a stable order (the registry's changes with enables): by mesh, then pose.
+        std::sort(casting.begin(), casting.end(), [](const Draw& a, const Draw& b) {
+            if (a.renderer->mesh != b.renderer->mesh) return a.renderer->mesh < b.renderer->mesh;
+            return std::lexicographical_compare(&a.model[0][0], &a.model[0][0] + 16, &b.model[0][0], &b.model[0][0] + 16);
+        });
 
         glm::mat4 shadowMatrix(1);
         const bool shadowed =
-            mainLight >= 0 && RenderShadows(cam, level, target, mainDirection, opaque, shadowMatrix);
+            mainLight >= 0 && RenderShadows(cam, level, target, mainDirection, casting, shadowMatrix);
 
         glUseProgram(program.id());
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -328,8 +417,11 @@ struct Renderer::Impl {
         for (auto& d : opaque) DrawOne(d);
         if (!transparent.empty()) {
             // Back to front, without writing depth, so that what lies behind still shows through.
-            std::stable_sort(transparent.begin(), transparent.end(),
-                             [](const Draw& a, const Draw& b) { return a.viewDepth > b.viewDepth; });
+            // Equal depths keep a fixed order (the registry's order changes with enables).
+            std::sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
+                if (a.viewDepth != b.viewDepth) return a.viewDepth > b.viewDepth;
+                return a.renderer->GetInstanceID() < b.renderer->GetInstanceID();
+            });
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);

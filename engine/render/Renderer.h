@@ -34,6 +34,9 @@ public:
         int outlines = 0;     // highlighted objects (Outline components) drawn
         int particles = 0;    // live particles of the particle systems drawn
         int shadowMapSize = 0;  // side of the main light's shadow map drawn; 0: no shadows
+        int culled = 0;         // renderers left out: their bounds lie outside the view
+        bool shadowMapRedrawn = false;  // false: the map of an earlier frame was still right
+        int shadowCasters = 0;  // meshes drawn into the shadow map this frame
     };
 
     // Needs a current OpenGL 3.3 core context for its whole life (it is destroyed before the

@@ -1,5 +1,6 @@
 #include "engine/render/ShadowPass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -73,25 +74,50 @@ void ShadowPass::Allocate(int size) {
 glm::mat4 ShadowPass::Render(int size, const Vector3& lightDirection, const Vector3& centre, float radius,
                              const std::vector<Caster>& casters,
                              const std::function<void(PrimitiveType)>& drawMesh) {
-    if (size != size_)
+    if (size != size_) {
         Allocate(size);
+        valid_ = false;
+    }
     const glm::vec3 dir = glm::normalize(lightDirection);
     const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    // Rotation only; the region is placed in light space so that it can be snapped to whole texels
-    // and the map does not shimmer as the camera moves.
+    // Rotation only; the region is placed in light space on a grid of kRegionStep, widened by
+    // half a step so that it still reaches `radius` around the centre, and snapped to whole
+    // texels, so that the map neither shimmers nor needs drawing again as the camera moves.
     const glm::mat4 view = glm::lookAt(glm::vec3(0), dir, up);
-    texel_ = 2 * radius / static_cast<float>(size);
+    const float reach = radius + kRegionStep * 0.5f;
+    texel_ = 2 * reach / static_cast<float>(size);
     glm::vec3 c = glm::vec3(view * glm::vec4(centre, 1));
+    c = glm::round(c / kRegionStep) * kRegionStep;
     c.x = std::floor(c.x / texel_) * texel_;
     c.y = std::floor(c.y / texel_) * texel_;
     // The view looks along -Z: the centre lies -c.z ahead.
     const float ahead = -c.z;
-    const float nearPlane = ahead - radius - kCasterReach, farPlane = ahead + radius;
+    const float nearPlane = ahead - reach - kCasterReach, farPlane = ahead + reach;
     depthRange_ = farPlane - nearPlane;
     const glm::mat4 viewProjection =
-        glm::ortho(c.x - radius, c.x + radius, c.y - radius, c.y + radius, nearPlane, farPlane) * view;
+        glm::ortho(c.x - reach, c.x + reach, c.y - reach, c.y + reach, nearPlane, farPlane) * view;
 
+    // The casters whose bounds meet the region (the projection is affine: a box stays a box).
+    inRegion_.clear();
+    for (const Caster& caster : casters) {
+        const glm::mat4 m = viewProjection * caster.model;
+        const glm::vec3 mid(m[3]);
+        const glm::vec3 half = (glm::abs(glm::vec3(m[0])) + glm::abs(glm::vec3(m[1])) + glm::abs(glm::vec3(m[2]))) *
+                               caster.extent;
+        const bool outside = mid.x - half.x > 1 || mid.x + half.x < -1 || mid.y - half.y > 1 || mid.y + half.y < -1 ||
+                             mid.z - half.z > 1;
+        if (!outside) inRegion_.push_back(caster);
+    }
+    const auto same = [](const Caster& a, const Caster& b) {
+        return a.mesh == b.mesh && a.model == b.model && a.extent == b.extent;
+    };
+    redrawn_ = !valid_ || viewProjection != drawnViewProjection_ ||
+               !std::equal(inRegion_.begin(), inRegion_.end(), drawn_.begin(), drawn_.end(), same);
+    // Clip space -1..1 to texture coordinates and depth 0..1.
+    const glm::mat4 bias = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
+    if (!redrawn_) return bias * viewProjection;
+
     glViewport(0, 0, size_, size_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -104,16 +130,16 @@ glm::mat4 ShadowPass::Render(int size, const Vector3& lightDirection, const Vect
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(program_.id());
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    for (const Caster& caster : casters) {
+    for (const Caster& caster : inRegion_) {
         glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(caster.model));
         drawMesh(caster.mesh);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
     glUseProgram(0);
-
-    // Clip space -1..1 to texture coordinates and depth 0..1.
-    const glm::mat4 bias = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+    drawn_.swap(inRegion_);
+    drawnViewProjection_ = viewProjection;
+    valid_ = true;
     return bias * viewProjection;
 }
 

@@ -18,13 +18,17 @@ public:
     struct Caster {
         PrimitiveType mesh;
         glm::mat4 model;
+        // Half extents of the mesh's bounds in its own space (centred on its origin).
+        glm::vec3 extent{1, 1, 1};
     };
 
     ShadowPass();
 
     // Renders the casters into a `size`×`size` map (remade when the size changes) seen along
-    // `lightDirection` (where the light travels), covering `radius` metres on each side of
-    // `centre` across the light and casters up to kCasterReach metres further towards the light.
+    // `lightDirection` (where the light travels), covering at least `radius` metres on each side
+    // of `centre` across the light and casters up to kCasterReach metres further towards the
+    // light. The region moves in steps of kRegionStep metres, so the map of the last frame is kept
+    // (nothing drawn) while the size, the light, the region and the casters in it are unchanged.
     // `drawMesh` draws one built-in mesh with attribute 0 as the position. Leaves the map's
     // framebuffer bound; the caller binds its own target afterwards. Returns the matrix from world
     // space to the map's texture coordinates and depth (0..1).
@@ -39,8 +43,13 @@ public:
     float texelSize() const { return texel_; }
     // Depth range of the last map rendered, in metres.
     float depthRange() const { return depthRange_; }
+    // Whether the last Render drew the map (false: the earlier one was still right), and how many
+    // casters lay in its region.
+    bool redrawn() const { return redrawn_; }
+    int castersDrawn() const { return static_cast<int>(drawn_.size()); }
 
     static constexpr float kCasterReach = 50.0f;
+    static constexpr float kRegionStep = 2.0f;
 
 private:
     void Allocate(int size);
@@ -52,6 +61,11 @@ private:
     int size_ = 0;
     float texel_ = 0;
     float depthRange_ = 1;
+    bool redrawn_ = false;
+    bool valid_ = false;
+    glm::mat4 drawnViewProjection_{0};
+    std::vector<Caster> drawn_;    // what the map holds
+    std::vector<Caster> inRegion_;  // scratch
 };
 
 }  // namespace engine

@@ -120,6 +120,30 @@ TEST_F(RendererTest, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
     ExpectNear(Centre(), {0, 0, 0, 255}, 0);
 }
 
+// Only meshes whose bounds meet the view are drawn: not those behind the camera or off to the
+// side, but a wide one whose centre lies outside while its side reaches in; renderers enabled
+// again are drawn again.
+TEST_F(RendererTest, MeshesOutsideTheViewAreLeftOutByTheirBounds) {
+    MakeCamera({0, 0, 0, 1});
+    MakeMesh(PrimitiveType::Cube, {0, 0, 3}, {1, 0, 0, 1});
+    MakeMesh(PrimitiveType::Cube, {0, 0, -3}, {0, 1, 0, 1});
+    MakeMesh(PrimitiveType::Sphere, {40, 0, 3}, {0, 1, 0, 1});
+    auto& wall = MakeMesh(PrimitiveType::Cube, {20, 0, 8}, {0, 0, 1, 1}, {60, 40, 1});
+    world_.Step();
+    EXPECT_EQ(renderer_->LastFrame().drawCalls, 2);
+    EXPECT_EQ(renderer_->LastFrame().culled, 2);
+    ExpectNear(Centre(), {255, 0, 0, 255});
+    ExpectNear(Corner(), {0, 0, 255, 255});
+    wall.SetEnabled(false);
+    world_.Step();
+    EXPECT_EQ(renderer_->LastFrame().drawCalls, 1);
+    ExpectNear(Corner(), {0, 0, 0, 255}, 0);
+    wall.SetEnabled(true);
+    world_.Step();
+    EXPECT_EQ(renderer_->LastFrame().drawCalls, 2);
+    ExpectNear(Corner(), {0, 0, 255, 255});
+}
+
 TEST_F(RendererTest, NearerSurfacesHideFartherOnesWhateverTheOrder) {
     MakeCamera();
     MakeMesh(PrimitiveType::Quad, {0, 0, 2}, {0, 1, 0, 1});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -122,6 +123,45 @@ TEST_F(ShadowRenderTest, TheHighLevelSoftensTheShadowEdgeAndTheMediumOneDoesNot)
         else
             EXPECT_GT(between, 0);
     }
+}
+
+// The map is drawn again only when something it shows changed: a caster, the light, the map's
+// size or the region around the camera; a kept map gives the same image as a fresh one.
+TEST_F(ShadowRenderTest, TheShadowMapIsRedrawnOnlyWhenACasterTheLightOrTheRegionChanged) {
+    light_->GetTransform().SetEulerAngles({75, 210, 0});
+    QualitySettings::SetQualityLevel(1);
+    world_.Step();
+    ASSERT_TRUE(renderer_->LastFrame().shadowMapRedrawn);
+    const int dark = static_cast<int>(std::lround(kAmbient * 255));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool redrawn;
+    } steps[] = {
+        {"nothing", [] {}, false},
+        {"the camera turned", [&] { camera_->GetTransform().SetEulerAngles({40, 2, 0}); }, false},
+        {"the camera moved a little", [&] { camera_->GetTransform().SetPosition({0.1f, 6, -8}); }, false},
+        {"a caster moved", [&] { slab_->GetTransform().SetPosition({0.5f, kSlabHeight, 0}); }, true},
+        {"nothing after that", [] {}, false},
+        {"a caster hidden", [&] { slab_->SetEnabled(false); }, true},
+        {"a caster shown", [&] { slab_->SetEnabled(true); }, true},
+        {"the light turned", [&] { light_->GetTransform().SetEulerAngles({70, 210, 0}); }, true},
+        {"the camera moved far", [&] { camera_->GetTransform().SetPosition({6, 6, -8}); }, true},
+        {"another map size", [] { QualitySettings::SetQualityLevel(2); }, true},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        world_.Step();
+        EXPECT_EQ(renderer_->LastFrame().shadowMapRedrawn, s.redrawn) << s.what;
+    }
+    camera_->GetTransform().SetPosition({0, 6, -8});
+    camera_->GetTransform().SetEulerAngles({36.87f, 0, 0});
+    slab_->GetTransform().SetPosition({0, kSlabHeight, 0});
+    light_->GetTransform().SetEulerAngles({75, 210, 0});
+    world_.Step();
+    world_.Step();
+    ASSERT_FALSE(renderer_->LastFrame().shadowMapRedrawn);
+    EXPECT_NEAR(FloorPixel(ShadowCentre()), dark, 3) << "the kept map still shadows the floor";
 }
 
 TEST_F(ShadowRenderTest, SeeThroughMeshesCastNoShadow) {
