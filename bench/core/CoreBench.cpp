@@ -8,10 +8,17 @@
 #include <fstream>
 #include <memory>
 #include <vector>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <queue>
+#include <random>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sequence/Sequence.h"
@@ -97,26 +104,64 @@ public:
     }
 };
 
-// 10,000 sequences on 1,000 owners, each waking every 0.1 s of game time; started over six frames,
-// so about a sixth of them wake in each 60 Hz frame. The figure per wake-up includes the frame.
+// The wait of sequence i: 0.05 to 2 s, spread so that neighbours differ (a game's waits are mixed,
+// so wake-ups are not set in the order they come due).
+double MixedWait(int i) {
+    const unsigned h = static_cast<unsigned>(i) * 2654435761u;
+    return 0.05 + 1.95 * static_cast<double>(h % 10007u) / 10006.0;
+}
+
+// 10,000 sequences on 1,000 owners, each waking every 0.05 to 2 s of game time (its own wait), about
+// 160 wake-ups per 60 Hz frame once settled. The figure per wake-up includes the frame.
 void BM_TimedWakeUps10kOnManyOwners(benchmark::State& state) {
     Runtime rt;
     std::vector<Sleeper*> owners;
     for (int i = 0; i < 1000; ++i) owners.push_back(&GameObject::Create("s").AddComponent<Sleeper>());
-    for (int frame = 0; frame < 6; ++frame) {
-        for (int i = frame; i < kObjects; i += 6) {
-            Sleeper& owner = *owners[static_cast<std::size_t>(i % 1000)];
-            owner.StartSequence(owner.Every(0.1));
-        }
-        rt.Tick(1.0 / 60);
+    for (int i = 0; i < kObjects; ++i) {
+        Sleeper& owner = *owners[static_cast<std::size_t>(i % 1000)];
+        owner.StartSequence(owner.Every(MixedWait(i)));
     }
-    for (int i = 0; i < 60; ++i) rt.Tick(1.0 / 60);
+    for (int i = 0; i < 240; ++i) rt.Tick(1.0 / 60);
     g_wakeUps = 0;
     for (auto _ : state) rt.Tick(1.0 / 60);
     state.counters["wake_ups_per_frame"] = static_cast<double>(g_wakeUps) / static_cast<double>(state.iterations());
     state.counters["per_wake_up"] = PerItem(static_cast<double>(g_wakeUps));
 }
 BENCHMARK(BM_TimedWakeUps10kOnManyOwners)->Unit(benchmark::kMicrosecond);
+
+// The same waits in a bare binary heap of (due, id): the pops and pushes alone, no sequences.
+void BM_BareHeapTimedWakeUps10k(benchmark::State& state) {
+    struct Due {
+        double due;
+        int id;
+        bool operator>(const Due& o) const { return due != o.due ? due > o.due : id > o.id; }
+    };
+    std::priority_queue<Due, std::vector<Due>, std::greater<Due>> heap;
+    for (int i = 0; i < kObjects; ++i) heap.push({MixedWait(i), i});
+    double now = 0;
+    long wakeUps = 0;
+    for (int i = 0; i < 240; ++i) {
+        now += 1.0 / 60;
+        while (heap.top().due <= now) {
+            Due d = heap.top();
+            heap.pop();
+            heap.push({now + MixedWait(d.id), d.id});
+        }
+    }
+    for (auto _ : state) {
+        now += 1.0 / 60;
+        while (heap.top().due <= now) {
+            Due d = heap.top();
+            heap.pop();
+            ++wakeUps;
+            heap.push({now + MixedWait(d.id), d.id});
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["wake_ups_per_frame"] = static_cast<double>(wakeUps) / static_cast<double>(state.iterations());
+    state.counters["per_wake_up"] = PerItem(static_cast<double>(wakeUps));
+}
+BENCHMARK(BM_BareHeapTimedWakeUps10k)->Unit(benchmark::kMicrosecond);
 
 // 10,000 sequences on 1,000 owners waiting on timers none of which is due: the whole frame's cost
 // (compare BM_EmptyFrame). Game and real time, as `clock`.
@@ -201,9 +246,21 @@ public:
     [[gnu::noinline]] void Update() override { g_kinds[3] ^= 1; }
 };
 
+// The type of the i-th behaviour: the four types in a shuffled order (fixed seed), as a level's
+// objects come, so the update loop's calls cannot be predicted from the last one.
+int KindOf(int i) {
+    static const std::vector<int> kinds = [] {
+        std::vector<int> k(static_cast<std::size_t>(kObjects));
+        for (int j = 0; j < kObjects; ++j) k[static_cast<std::size_t>(j)] = j % 4;
+        std::shuffle(k.begin(), k.end(), std::mt19937(12345));
+        return k;
+    }();
+    return kinds[static_cast<std::size_t>(i) % kinds.size()];
+}
+
 Behaviour& AddKind(int i) {
     auto& go = GameObject::Create("k");
-    switch (i % 4) {
+    switch (KindOf(i)) {
         case 0: return go.AddComponent<KindA>();
         case 1: return go.AddComponent<KindB>();
         case 2: return go.AddComponent<KindC>();
@@ -211,8 +268,8 @@ Behaviour& AddKind(int i) {
     }
 }
 
-// 10,000 behaviours of four types in turn, so the update loop's calls cannot all be predicted as
-// one target; BM_BareVirtualLoopFourTypes10k is the same calls in a bare loop.
+// 10,000 behaviours of four types in a shuffled order, so the update loop's calls cannot be
+// predicted; BM_BareVirtualLoopFourTypes10k is the same calls in the same order in a bare loop.
 void BM_UpdateLoopFourTypes10k(benchmark::State& state) {
     Runtime rt;
     for (int i = 0; i < kObjects; ++i) AddKind(i);
@@ -228,11 +285,10 @@ void BM_BareVirtualLoopFourTypes10k(benchmark::State& state) {
     std::vector<Behaviour*> objs;
     for (int i = 0; i < kObjects; ++i) objs.push_back(&AddKind(i));
     benchmark::DoNotOptimize(objs.data());
+    // No barrier per call: the loop is what a plain vector of behaviours costs (the calls are
+    // not inlined, and the counters they bump keep them).
     for (auto _ : state) {
-        for (Behaviour* b : objs) {
-            benchmark::DoNotOptimize(b);
-            b->Update();
-        }
+        for (Behaviour* b : objs) b->Update();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kObjects);
@@ -275,19 +331,57 @@ const std::string& BigSceneText() {
     return text;
 }
 
+void RegisterFurnishingTypes() {
+    static const bool done = [] {
+        RegisterEngineTypes();
+        RegisterPhysicsTypes();
+        RegisterRenderTypes();
+        return true;
+    }();
+    benchmark::DoNotOptimize(done);
+}
+
+// The same 5,000 objects furnished as a level's are: every object has a box collider and a mesh,
+// every group's root a kinematic rigid body, beside the behaviour.
+const std::string& FurnishedSceneText() {
+    static const std::string text = [] {
+        nlohmann::json doc = nlohmann::json::parse(BigSceneText());
+        int i = 0;
+        for (auto& o : doc["objects"]) {
+            auto& c = o["components"];
+            c.push_back({{"type", "BoxCollider"}, {"size", {0.5, 0.5, 0.5}}});
+            c.push_back({{"type", "MeshRenderer"}, {"mesh", "Cube"}});
+            if (i % 10 == 0) c.push_back({{"type", "Rigidbody"}, {"isKinematic", true}});
+            ++i;
+        }
+        return doc.dump();
+    }();
+    return text;
+}
+
+// Parse, build and activate, then unload: both are timed (load_ms and unload_ms split them).
 void BM_LoadScene5000Objects(benchmark::State& state) {
+    RegisterFurnishingTypes();
     RegisterTagged();
-    const std::string& text = BigSceneText();
+    const std::string& text = FurnishedSceneText();
     Runtime rt;
+    double load = 0, unload = 0;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         rt.Scenes().LoadSceneFromJson(nlohmann::json::parse(text), "Big", LoadSceneMode::Additive);
-        state.PauseTiming();
+        auto t1 = std::chrono::steady_clock::now();
         rt.Scenes().UnloadScene(*rt.Scenes().GetSceneByName("Big"));
+        auto t2 = std::chrono::steady_clock::now();
+        load += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        unload += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.PauseTiming();
         // A frame between loads, as in a game: the runtime settles its lists of the unloaded
         // behaviours at the end of a frame, so without one every load would leave them longer.
         rt.Tick(1.0 / 60);
         state.ResumeTiming();
     }
+    state.counters["load_ms"] = load / static_cast<double>(state.iterations());
+    state.counters["unload_ms"] = unload / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LoadScene5000Objects)->Unit(benchmark::kMillisecond);
 

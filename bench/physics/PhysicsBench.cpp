@@ -10,6 +10,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace {
 
@@ -68,6 +69,23 @@ void BM_FixedStepOverStaticBoxes(benchmark::State& state) {
     state.counters["colliders"] = static_cast<double>(world.ColliderCount());
 }
 BENCHMARK(BM_FixedStepOverStaticBoxes)->ArgName("forcedAabbs")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// 10,000 interactables at rest, as a house holds them (a box collider and, with kinematic:1, a
+// kinematic rigid body each; kinematic:0 is the same boxes static), and nothing moves: the cost of
+// one 60 Hz frame of the runtime per interactable (per_body), fixed steps included.
+void BM_IdleInteractablesFrame(benchmark::State& state) {
+    constexpr int kBodies = 10000;
+    engine::Runtime runtime;
+    for (int i = 0; i < kBodies; ++i) {
+        auto& box = AddBox({static_cast<float>(i % 100) * 1.5f, 1, static_cast<float>(i / 100) * 1.5f}, {0.4f, 0.4f, 0.4f});
+        if (state.range(0) != 0) box.GetGameObject().AddComponent<engine::Rigidbody>().isKinematic = true;
+    }
+    for (int i = 0; i < 240; ++i) runtime.Tick(1.0 / 60);  // settle, and let what may sleep do so
+    for (auto _ : state) runtime.Tick(1.0 / 60);
+    state.counters["per_body"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBodies,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IdleInteractablesFrame)->ArgName("kinematic")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_ControllerMoveAndRaycast(benchmark::State& state) {
     engine::Runtime runtime;

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Plays every walkthrough headless with the release build in BUILD (default build/release),
+# pinned to two cores, and prints per walkthrough the game time, the wall time, their ratio and
+# the peak resident memory (wall and CPU time both; on a busy machine the CPU figure is steadier); with OUT set, keeps each run's final save, preferences and trace there
+# (for comparing two builds with bench/program/compare_runs.py).
+#   bench/program/walkthroughs.sh [BUILD] [CORES]
+set -eu
+BUILD=${1:-build/release}
+CORES=${2:-2,3}
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+WORK=$(mktemp -d)
+# Saves are written durably (fdatasync); on a busy disk those waits would swamp the figure, so the
+# data folders live in memory.
+DATA=$(mktemp -d -p /dev/shm)
+trap 'rm -rf "$WORK" "$DATA"' EXIT
+for n in 0 1 2 3 4; do
+    data="$DATA/data$n"
+    mkdir -p "$data"
+    /usr/bin/time -f "%e %U %S %M" -o "$WORK/rss$n" taskset -c "$CORES" "$BUILD/app/tallowby" --headless \
+        --content "$ROOT/content" --script "$ROOT/content/scripts/level$n.json" --data-dir "$data" \
+        --trace "$WORK/trace$n.jsonl" --seed 1 > "$WORK/out$n" 2>"$WORK/err$n"
+    game=$(sed -n 's/.* frames, \([0-9.]*\) s of game time.*/\1/p' "$WORK/out$n")
+    # Wall time counts what other programs on the same cores took; CPU time does not.
+    awk -v n="$n" -v g="$game" '{ w = $1; c = $2 + $3;
+        printf "level%s.json  game %7.2f s  wall %6.3f s  %6.0fx real time  cpu %6.3f s  %6.0fx per cpu second  peak RSS %5.1f MiB\n",
+               n, g, w, g / w, c, g / c, $4 / 1024 }' "$WORK/rss$n"
+    if [ -n "${OUT:-}" ]; then
+        mkdir -p "$OUT"
+        cp "$WORK/trace$n.jsonl" "$OUT/trace$n.jsonl"
+        "$BUILD/app/tallowby" save dump --data-dir "$data" > "$OUT/save$n.json"
+        "$BUILD/app/tallowby" prefs dump --data-dir "$data" > "$OUT/prefs$n.json"
+    fi
+done
