@@ -88,7 +88,7 @@ std::vector<Mark> PlanMarks(const Vector3& start) {
         return true;
     });
     const Color loot{1.0f, 0.82f, 0.2f, 1}, key{0.3f, 0.9f, 1.0f, 1}, locked{1.0f, 0.35f, 0.3f, 1}, open{0.55f, 0.95f, 0.45f, 1},
-        puzzle{0.95f, 0.5f, 1.0f, 1}, bag{1.0f, 0.6f, 0.2f, 1};
+        puzzle{0.95f, 0.5f, 1.0f, 1}, bag{1.0f, 0.6f, 0.2f, 1}, room{0.85f, 0.85f, 0.85f, 1};
     for (auto& [go, p] : items) {
         const std::string name = p->ItemName.empty() ? go->Name() : p->ItemName;
         bool isKey = false;
@@ -115,6 +115,8 @@ std::vector<Mark> PlanMarks(const Vector3& start) {
         for (DropFigures* f : go.GetComponents<DropFigures>())
             marks.push_back({at, "Pedestal " + std::to_string(f->KeyID), puzzle});
         if (go.GetComponent<ThingSetter>()) marks.push_back({at, go.Name(), bag});
+        // Rooms are named by empty markers "Room Kitchen", "Room Study", ... at their middle.
+        if (go.Name().rfind("Room ", 0) == 0 && go.Name().size() > 5) marks.push_back({at, go.Name().substr(5), room});
         return true;
     });
     marks.push_back({start, "Start", Color{1, 1, 1, 1}});
