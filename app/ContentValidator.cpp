@@ -173,6 +173,28 @@ void CheckHeistData(const std::string& file, const nlohmann::json& doc, const st
     }
 }
 
+// Objects of the file that an event hides (SetActive false): a grille a tool takes off.
+std::set<std::string> ObjectsHiddenByTheLevel(const nlohmann::json& doc) {
+    std::set<std::string> out;
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) return out;
+    std::map<std::string, std::string> names;
+    for (auto& o : doc["objects"])
+        if (o.is_object() && o.contains("id") && o["id"].is_string()) names[o["id"].get<std::string>()] = o.value("name", o["id"].get<std::string>());
+    auto scan = [&](auto&& self, const nlohmann::json& j) -> void {
+        if (j.is_array()) {
+            for (auto& e : j) self(self, e);
+        } else if (j.is_object()) {
+            if (j.value("operation", "") == "SetActive" && j.contains("arg") && j["arg"] == false && j.contains("target") && j["target"].is_string()) {
+                auto it = names.find(j["target"].get<std::string>());
+                if (it != names.end()) out.insert(it->second);
+            }
+            for (auto& [key, value] : j.items()) self(self, value);
+        }
+    };
+    scan(scan, doc["objects"]);
+    return out;
+}
+
 // Locked doors of the file whose KeyFound an event other than a key's pick-up calls (a puzzle's
 // last piece, a trigger): their opening cannot be judged from where things stand.
 std::set<std::string> DoorsOpenedByTheLevel(const nlohmann::json& doc) {
@@ -269,7 +291,7 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
             CharacterChecks::Check(p.string(), objects, problems);
             ScreenChecks::CheckFile(p.string(), doc, objects, problems);
             CheckHeistData(p.string(), doc, objects, contentDir / "prefabs", problems);
-            HeistContentChecks::Check(p.string(), objects, DoorsOpenedByTheLevel(doc), problems);
+            HeistContentChecks::Check(p.string(), objects, DoorsOpenedByTheLevel(doc), ObjectsHiddenByTheLevel(doc), problems);
             if (AnyHas<EnvironmentLoader>(objects)) loaders.push_back(p.string());
             if (p.filename().string() == rigScene + ".scene.json") rigHasController = AnyHas<Controller>(objects);
         } catch (const engine::SceneError& e) {

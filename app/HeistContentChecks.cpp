@@ -34,13 +34,16 @@ std::string NameOf(const IInteract& i) { return i.ItemName.empty() ? i.GetGameOb
 }  // namespace
 
 void HeistContentChecks::Check(const std::string& file, const std::vector<GameObject*>& objects, const std::set<std::string>& levelOpened,
-                               std::vector<std::string>& problems) {
+                               const std::set<std::string>& levelHidden, std::vector<std::string>& problems) {
     auto report = [&](const std::string& what) { problems.push_back(file + ": " + what); };
     // The objects of the file and everything under them: what the prefabs it places hold.
-    std::vector<GameObject*> live;
+    // Objects the level shows later (by an event) count for what the level holds; only those in
+    // place from the start are walked to.
+    std::vector<GameObject*> live, all;
     std::set<const GameObject*> seen;
     auto add = [&](auto&& self, GameObject& go) -> void {
         if (!seen.insert(&go).second) return;
+        all.push_back(&go);
         if (Active(go)) live.push_back(&go);
         for (engine::Transform* child : go.GetTransform().Children()) self(self, child->GetGameObject());
     };
@@ -54,7 +57,7 @@ void HeistContentChecks::Check(const std::string& file, const std::vector<GameOb
     std::vector<const ThingSetter*> bags;
     std::vector<const FirgureManager*> managers;
     const Activity* mission = nullptr;
-    for (GameObject* go : live) {
+    for (GameObject* go : all) {
         for (auto* d : go->GetComponents<Player_Detection>()) detections.push_back(d);
         for (auto* l : go->GetComponents<TaskController>()) lists.push_back(l);
         for (auto* p : go->GetComponents<Pickables>()) {
@@ -103,7 +106,7 @@ void HeistContentChecks::Check(const std::string& file, const std::vector<GameOb
 
     if (!mission) return;
     const float reach = detections.empty() ? 5.0f : detections.front()->Distance;
-    LevelReach walk(live, mission->playerPos->Position(), reach, levelOpened);
+    LevelReach walk(live, mission->playerPos->Position(), reach, levelOpened, levelHidden);
     if (!walk.HasStart()) {
         report(Named(mission->GetGameObject()) + ": the spawn " + engine::QuoteInput(mission->playerPos->GetGameObject().Name()) +
                " does not stand over a floor");
@@ -117,7 +120,7 @@ void HeistContentChecks::Check(const std::string& file, const std::vector<GameOb
     }
     for (auto* p : carryables) {
         const GameObject& go = p->GetGameObject();
-        if (walk.CanReach(go)) continue;
+        if (!Active(go) || walk.CanReach(go)) continue;
         if (auto it = unlocks.find(&go); it != unlocks.end()) {
             report(Named(go) + ": the key to " + engine::QuoteInput(it->second.front()->GetGameObject().Name()) +
                    " cannot be reached from the spawn (it lies behind the door it unlocks), so the door never opens");

@@ -13,7 +13,8 @@ class GameObject;
 
 class HeistContentChecks {
 public:
-    // `levelOpened`: names of locked doors that an event of the level file (not a key) unlocks.
+    // `levelOpened`: names of locked doors that an event of the level file (not a key) unlocks;
+    // `levelHidden`: names of objects an event hides (a grille a tool takes off).
     static void Check(const std::string& file, const std::vector<engine::GameObject*>& objects, const std::set<std::string>& levelOpened,
-                      std::vector<std::string>& problems);
+                      const std::set<std::string>& levelHidden, std::vector<std::string>& problems);
 };

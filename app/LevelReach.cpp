@@ -120,8 +120,14 @@ bool Contains(const LevelReach::Box& box, const Vector3& p, float margin) {
 
 }  // namespace
 
-LevelReach::LevelReach(const std::vector<GameObject*>& objects, Vector3 spawn, float reach, const std::set<std::string>& levelOpened)
+LevelReach::LevelReach(const std::vector<GameObject*>& objects, Vector3 spawn, float reach, const std::set<std::string>& levelOpened,
+                       const std::set<std::string>& levelHidden)
     : spawn_(spawn), reach_(reach) {
+    auto hidden = [&](const GameObject& go) {
+        for (const engine::Transform* t = &go.GetTransform(); t; t = t->Parent())
+            if (levelHidden.count(t->GetGameObject().Name())) return true;
+        return false;
+    };
     std::map<const GameObject*, const Door*> doorOf;
     for (GameObject* go : objects) {
         if (!Active(*go)) continue;
@@ -132,8 +138,8 @@ LevelReach::LevelReach(const std::vector<GameObject*>& objects, Vector3 spawn, f
     }
     for (GameObject* go : objects) {
         if (!Active(*go)) continue;
-        // What the player carries is no wall.
-        if (InSelfOrParents<Pickables>(*go)) continue;
+        // What the player carries is no wall, nor what the level takes away.
+        if (InSelfOrParents<Pickables>(*go) || hidden(*go)) continue;
         for (engine::Collider* c : go->GetComponents<engine::Collider>()) {
             if (!c->Enabled() || c->isTrigger) continue;
             auto box = BoxOf(*c);

@@ -26,8 +26,11 @@ public:
     static constexpr float kCell = 0.2f;
 
     // `objects`: every object of the level, prefab contents included.
-    // Locked doors named in `levelOpened` open by the level's own events, whatever their keys.
-    LevelReach(const std::vector<engine::GameObject*>& objects, engine::Vector3 spawn, float reach, const std::set<std::string>& levelOpened);
+    // Locked doors named in `levelOpened` open by the level's own events, whatever their keys;
+    // objects named in `levelHidden` (and what is under them) are taken away by events, so they
+    // stand in no one's way.
+    LevelReach(const std::vector<engine::GameObject*>& objects, engine::Vector3 spawn, float reach, const std::set<std::string>& levelOpened,
+               const std::set<std::string>& levelHidden);
 
     // Whether the detection ray can reach some part of `go`'s collider (or its position) from a
     // place the player can stand, with the doors the reachable keys open.

@@ -73,6 +73,8 @@ TEST(LevelContentRules, RefusesLevelsThatCannotBeCompleted) {
         {"Reach.scene.json: object 'Crown': Crown cannot be reached from the spawn", true},
         {"Reach.scene.json: object 'Gold Bar'", false},
         {"Pieces.scene.json: object 'Figure Manager': OnAllPieceSet needs 3 placed pieces but the level has only 2 piece(s) with a drop point", true},
+        // A piece the level shows later counts, and a grille an event takes off is no wall.
+        {"Revealed.scene.json: object", false},
         {"Furnished.scene.json: object 'Ring': Ring has no collider, so the detection ray can never find it", true},
         {"Furnished.scene.json: object 'Top Drawer'", false},
         {"Furnished.scene.json: object 'Task List'", false},  // the chest's drawer sends the search's step
