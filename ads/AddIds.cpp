@@ -30,6 +30,10 @@ bool HasScheme(const std::string& link) {
     return colon != std::string::npos && colon > 0;
 }
 
+// Settings of the build tooling only (config/build-settings.json at the repository root): the game
+// never reads them, and says so when its own file carries one.
+constexpr const char* kBuildOnly[] = {"AppName", "Version", "Bundle", "KeyPass", "KeyPath", "AppleAppID"};
+
 std::filesystem::path ContentDir() {
     auto* rt = engine::Runtime::CurrentOrNull();
     return rt ? rt->Options().contentDir : std::filesystem::path("content");
@@ -48,7 +52,6 @@ void AddIds::LoadFrom(const std::filesystem::path& file) {
     auto& s = s_state.Get();
     s.loaded = true;
     Fields f;
-    f.KeyPath = (ContentDir() / "1Keystore" / "new.jks").string();
     try {
         const auto doc = ReadAdSettingsFile(file);
         if (!doc.is_object()) throw std::runtime_error("expected an object");
@@ -58,12 +61,10 @@ void AddIds::LoadFrom(const std::filesystem::path& file) {
         f.AppLovinBanner2Id = Text(doc, "AppLovinBanner2Id", f.AppLovinBanner2Id);
         f.AppLovinNativeBannerId = Text(doc, "AppLovinNativeBannerId", f.AppLovinNativeBannerId);
         f.LevelPlayAppkey = Text(doc, "LevelPlayAppkey", f.LevelPlayAppkey);
-        f.AppName = Text(doc, "AppName", f.AppName);
         f.Package = Text(doc, "Package", f.Package);
-        f.Version = Text(doc, "Version", f.Version);
-        f.Bundle = Whole(doc, "Bundle", f.Bundle);
-        f.KeyPass = Text(doc, "KeyPass", f.KeyPass);
-        f.AppleAppID = Text(doc, "AppleAppID", f.AppleAppID);
+        for (const char* key : kBuildOnly)
+            if (doc.contains(key))
+                engine::Debug::LogWarning("Ad settings " + file.string() + ": \"" + key + "\" is a build-only setting; the game does not read it");
         f.JsonLink = Text(doc, "JsonLink", f.JsonLink);
         f.AdsMissCount = Whole(doc, "AdsMissCount", f.AdsMissCount);
         if (!f.JsonLink.empty() && !HasScheme(f.JsonLink)) {
@@ -74,7 +75,6 @@ void AddIds::LoadFrom(const std::filesystem::path& file) {
         // The messages name keys and files, never values, so no secret reaches the log.
         engine::Debug::LogError("Ad settings " + file.string() + ": " + e.what() + "; built-in defaults used");
         f = Fields{};
-        f.KeyPath = (ContentDir() / "1Keystore" / "new.jks").string();
     }
     // The run's settings file may point the game at another configuration ("ads"."configUrl").
     if (auto* rt = engine::Runtime::CurrentOrNull(); rt && !s.overridden)

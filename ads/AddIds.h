@@ -1,6 +1,9 @@
-// The built-in ad configuration of a run: ad unit ids, the app key, the download link and the
-// build-time settings. Read on first use in a run from the game's ad settings file
+// The built-in ad configuration of a run: ad unit ids, the app key, the package id, the download
+// link and the grace count. Read on first use in a run from the game's ad settings file
 // (content/config/AddIds.json); the remote configuration then overwrites some of it in memory.
+// The build-time settings (AppName, Version, Bundle, KeyPass, KeyPath, AppleAppID) belong to the
+// build tooling's own file, config/build-settings.json, which is not content and which the game
+// never reads: at run time they keep the defaults below (no password at all).
 #pragma once
 
 #include <filesystem>
@@ -21,7 +24,7 @@ public:
         std::string Package;
         std::string Version = "1.0";
         int Bundle = 1;
-        // Signing-keystore password of the build tooling: never logged, printed or traced.
+        // Build-time only: the signing-keystore password is never in the game (always empty here).
         std::string KeyPass;
         std::string KeyPath;
         std::string AppleAppID;

@@ -84,7 +84,7 @@ TEST(AdsConfigCommand, FailedDownloadPrintsTheFallBackAndTheReason) {
     EXPECT_EQ(p.json["Adds"]["PrefKey"], "IronSource");
     EXPECT_EQ(p.json["AdsProvider"]["Is_JsonLoaded"], true);
     EXPECT_NE(p.err.find("HTTP 500"), std::string::npos) << p.err;
-    const auto settings = nlohmann::json::parse(std::ifstream(std::string(TALLOWBY_CONTENT_DIR) + "/config/AddIds.json"));
+    const auto settings = nlohmann::json::parse(std::ifstream(std::string(TALLOWBY_CONTENT_DIR) + "/../config/build-settings.json"));
     const std::string pass = settings["KeyPass"].get<std::string>();
     ASSERT_EQ(pass.size(), 6u);
     EXPECT_EQ(p.json.dump().find(pass), std::string::npos);

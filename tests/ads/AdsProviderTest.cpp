@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "ads/AdsProvider.h"
@@ -308,10 +310,16 @@ TEST(AdsProvider, BundledSampleIsReadThroughAFileUrlByDefault) {
     EXPECT_TRUE(AdsProvider::IdsMatched());
 }
 
+// The build tooling's settings, beside the content and not part of it.
+nlohmann::json BuildSettings() {
+    return nlohmann::json::parse(std::ifstream(std::filesystem::path(TALLOWBY_CONTENT_DIR).parent_path() / "config" / "build-settings.json"));
+}
+
 TEST(AdsProvider, KeystorePasswordNeverReachesTheLogOrTrace) {
     AdsWorld w;
-    const std::string pass = AddIds::Get().KeyPass;
+    const std::string pass = BuildSettings()["KeyPass"].get<std::string>();
     ASSERT_EQ(pass.size(), 6u);
+    EXPECT_TRUE(AddIds::Get().KeyPass.empty());
     auto& go = w.world.Create("Provider");
     go.AddComponent<AdsProvider>();
     w.world.Step(20);
@@ -353,8 +361,37 @@ TEST(SdkKeyManager, KeysComeFromSettingsAndResourceInTheirDocumentedForms) {
         EXPECT_EQ(id->find_first_not_of("0123456789abcdef"), std::string::npos);
     }
     EXPECT_EQ(ids.LevelPlayAppkey.size(), 9u);
-    EXPECT_EQ(ids.KeyPass.find_first_not_of("0123456789"), std::string::npos);
-    EXPECT_EQ(ids.KeyPath.substr(ids.KeyPath.size() - 18), "/1Keystore/new.jks");
+}
+
+// Build-only settings (the signing password and the like) are the build tooling's: they are not in
+// the game's content and the game does not read them, even from a file that still carries them.
+TEST(AddIds, BuildOnlySettingsStayOutOfTheGame) {
+    const char* const buildOnly[] = {"AppName", "Version", "Bundle", "KeyPass", "KeyPath", "AppleAppID"};
+    const auto shipped = nlohmann::json::parse(std::ifstream(std::string(TALLOWBY_CONTENT_DIR) + "/config/AddIds.json"));
+    const auto build = BuildSettings();
+    for (const char* key : buildOnly) {
+        EXPECT_FALSE(shipped.contains(key)) << key;
+        EXPECT_TRUE(build.contains(key)) << key;
+    }
+    EXPECT_EQ(build["KeyPass"].get<std::string>().find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(build["KeyPath"], "1Keystore/new.jks");
+
+    engine::testing::World world;
+    const auto file = std::filesystem::temp_directory_path() / "tallowby-addids-buildonly.json";
+    std::ofstream(file) << R"({"AppLovinRVId": "0123456789abcdef", "KeyPass": "975310", "AppName": "Other", "Bundle": 7})";
+    AddIds::LoadFrom(file);
+    std::filesystem::remove(file);
+    const auto& ids = AddIds::Get();
+    EXPECT_EQ(ids.AppLovinRVId, "0123456789abcdef");
+    EXPECT_TRUE(ids.KeyPass.empty());
+    EXPECT_EQ(ids.AppName, "Tallowby");
+    EXPECT_EQ(ids.Bundle, 1);
+    int warned = 0;
+    for (auto& e : world.runtime().GetLog().Entries()) {
+        EXPECT_EQ(e.message.find("975310"), std::string::npos) << e.message;
+        if (e.message.find("\"KeyPass\" is a build-only setting") != std::string::npos) ++warned;
+    }
+    EXPECT_EQ(warned, 1);
 }
 
 struct ScreenCase {
