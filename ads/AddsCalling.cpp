@@ -6,6 +6,7 @@
 #include "ads/AddIds.h"
 #include "ads/Adds.h"
 #include "ads/BannerHideHandlers.h"
+#include "ads/FullScreenAds.h"
 #include "ads/AdsManager.h"
 #include "ads/InHouseAds.h"
 #include "ads/PopupView.h"
@@ -34,9 +35,6 @@ struct TimeHold {
 };
 engine::RunStatic<TimeHold> s_timeHold;
 
-// A full-screen network ad counts as on screen from its show call until it closes or fails, for at
-// most this long (an adapter that never reports the close must not keep app-open ads off for good).
-constexpr double kOpenAdLimitSeconds = 120.0;
 // App-open ads wait this long after a full-screen ad closed: the pause / focus notifications that
 // some networks send on close must not bring one up over it.
 constexpr double kAfterCloseSeconds = 1.0;
@@ -45,12 +43,11 @@ constexpr double kAfterCloseSeconds = 1.0;
 // the reward and the close callbacks).
 constexpr double kLateRewardSeconds = 3.0;
 
-struct OnScreen {
-    bool open = false;
-    double since = -1e9;
-    double closedAt = -1e9;
-};
-engine::RunStatic<OnScreen> s_onScreen;
+// When the last network full-screen ad closed (real time).
+engine::RunStatic<double> s_lastClose{-1e9};
+
+using VexAds::FullScreenAds;
+const void* Owner(const IAdsInterface* network) { return static_cast<const void*>(network); }
 
 double Now() { return engine::Time::realtimeSinceStartup(); }
 
@@ -82,7 +79,10 @@ void ReleaseTime() {
 struct PanelGuard {
     bool timeHeld = false;
     engine::Ref<engine::GameObject> panel;
+    FullScreenAds::Token hold = 0;
     void Release() {
+        FullScreenAds::End(hold);
+        hold = 0;
         if (auto* p = panel.Get()) p->SetActive(false);
         panel = {};
         if (timeHeld && engine::Runtime::CurrentOrNull()) ReleaseTime();
@@ -161,21 +161,40 @@ void AddsCalling::ShowAds() {
         AdsManager::Analytics("Ad_Skiped_Due_To_Timer_Ad");
         return;
     }
-    if (CanShowInterstitialAd()) AdAnalytics(InterstitialAds("ad_impression", "ad_impression_no_fill") ? "ad_impression" : "ad_impression_no_fill");
+    if (FullScreenAds::DropIfOnScreen("interstitial")) return;
+    if (CanShowInterstitialAd() && !InterstitialAds("ad_impression", "ad_impression_no_fill")) AdAnalytics("ad_impression_no_fill");
 }
 
 void AddsCalling::ShowAdsWithADLoading(float time, bool ConsiderTime) {
-    StartSequence(AdLoadingSequence(time, ConsiderTime).Named("AddsCalling.ShowAdsWithADLoading"));
+    lastLoadingRequest_ = nextId_++;
+    StartSequence(AdLoadingSequence(time, ConsiderTime, lastLoadingRequest_).Named("AddsCalling.ShowAdsWithADLoading"));
 }
 
-engine::Sequence AddsCalling::AdLoadingSequence(float time, bool ConsiderTime) {
+bool AddsCalling::StillEligibleAfterWait(const char* format, std::uint64_t request) {
+    if (NoAdsPurchased()) {
+        engine::Debug::Log(std::string("Deferred ") + format + " dropped: ads are off");
+        return false;
+    }
+    // The cooldown a timed interstitial started for this very request does not hold it back.
+    auto* timer = VexAds::VexTimer::Instance();
+    if (timer && timer->IsInCoolDown && (request == 0 || timer->CoolDownRequest() != request)) {
+        AdsManager::Analytics("Ad_Skiped_Due_To_Timer_Ad");
+        return false;
+    }
+    return !FullScreenAds::DropIfOnScreen(format);
+}
+
+engine::Sequence AddsCalling::AdLoadingSequence(float time, bool ConsiderTime, std::uint64_t request) {
     auto* timer = VexAds::VexTimer::Instance();
     if (timer && timer->IsInCoolDown) {
         AdsManager::Analytics("Ad_Skiped_Due_To_Timer_Ad");
         co_return;
     }
+    if (FullScreenAds::DropIfOnScreen("interstitial")) co_return;
     if (!CanShowInterstitialAd()) co_return;
     PanelGuard guard;
+    // The panel is the first part of the full-screen ad: nothing else may show behind it.
+    guard.hold = FullScreenAds::Begin("loading_panel");
     if (ConsiderTime) {
         StopTheTime();
         guard.timeHeld = true;
@@ -187,21 +206,24 @@ engine::Sequence AddsCalling::AdLoadingSequence(float time, bool ConsiderTime) {
         }
     }
     co_await engine::WaitRealtime(time);
-    const bool shown = InterstitialAds("ad_impression", "ad_impression_no_fill");
-    AdAnalytics(shown ? "ad_impression" : "ad_impression_no_fill");
+    // The panel lets go of the state, and every rule is asked again: the player may have bought
+    // the no-ads option, or something else may have come up, while it showed.
+    FullScreenAds::End(guard.hold);
+    guard.hold = 0;
+    if (StillEligibleAfterWait("interstitial", request) && !InterstitialAds("ad_impression", "ad_impression_no_fill")) AdAnalytics("ad_impression_no_fill");
     guard.Release();
 }
 
 void AddsCalling::ShowInAppsAdds() {
-    if (!NoAdsPurchased()) InterstitialAds(nullptr, nullptr);
+    if (NoAdsPurchased() || FullScreenAds::DropIfOnScreen("interstitial")) return;
+    InterstitialAds(nullptr, nullptr);
 }
 
 bool AddsCalling::ShowOn(IAdsInterface* network, Format format) {
     attempt_.network = network;
     attempt_.open = true;
-    auto& screen = s_onScreen.Get();
-    screen.open = true;
-    screen.since = Now();
+    attempt_.displayed = false;
+    FullScreenAds::Begin(format == Format::Rewarded ? "rewarded" : format == Format::AppOpen ? "app_open" : "interstitial", Owner(network));
     if (format == Format::Rewarded) {
         // Once this network shows a newer video, its reports are that video's.
         if (closed_.network == network) closed_ = RewardRequest{};
@@ -281,24 +303,27 @@ void AddsCalling::TimerAdPause() {
 }
 
 void AddsCalling::ShowRewardedAds(Callback m_Reward) {
+    if (FullScreenAds::DropIfOnScreen("rewarded")) return;
     // Each request is its own: an earlier request left unpaid by an early close is dropped here, and
     // a request without a reward gets none.
     if (reward_.live && !reward_.paid && reward_.closed && reward_.network) closed_ = std::move(reward_);
     reward_ = RewardRequest{nextId_++, std::move(m_Reward), nullptr, false, true};
-    AdAnalytics(RewardedAds() ? "ad_reward" : "ad_reward_no_fill");
+    if (!RewardedAds()) AdAnalytics("ad_reward_no_fill");
 }
 
 bool AddsCalling::RewardedAds() {
     RestrictAppOpen();
     AssignAdNetwork();
-    const bool shown = RunAttempt(Format::Rewarded, "ad_reward", "ad_reward_no_fill");
+    const bool shown = RunAttempt(Format::Rewarded, nullptr, "ad_reward_no_fill");
     TimerAdPause();
     return shown;
 }
 
-void AddsCalling::PayReward(RewardRequest& r) {
+void AddsCalling::PayReward(RewardRequest& r, bool fromNetwork) {
     if (!r.live || r.paid) return;
     r.paid = true;
+    // A reward the network granted is one the player watched for.
+    if (fromNetwork) AdAnalytics("ad_reward");
     Callback reward = std::move(r.reward);
     r.reward = nullptr;
     if (!reward) return;
@@ -318,7 +343,7 @@ void AddsCalling::ClaimReward(IAdsInterface* from) {
     auto& c = self->closed_;
     const bool currentOwns = r.live && !r.paid && r.network == from;
     if (from && !currentOwns && c.live && !c.paid && c.network == from && Now() - c.closedAt <= kLateRewardSeconds) {
-        self->PayReward(c);
+        self->PayReward(c, true);
         return;
     }
     if (!r.live || r.paid) return;
@@ -326,7 +351,7 @@ void AddsCalling::ClaimReward(IAdsInterface* from) {
     // (or a report with no show behind it) pays nothing.
     if (from && r.network != from) return;
     if (!from && !r.network) return;
-    self->PayReward(r);
+    self->PayReward(r, true);
 }
 
 void AddsCalling::ClaimReward() { ClaimReward(nullptr); }
@@ -336,8 +361,10 @@ bool AddsCalling::HasPendingReward() const { return reward_.live && !reward_.pai
 void AddsCalling::OnAdDisplayed(IAdsInterface* from, bool rewarded) {
     (void)rewarded;
     auto* self = Instance();
-    if (!self || self->attempt_.network != from) return;
+    if (!self || self->attempt_.network != from || self->attempt_.displayed) return;
     self->attempt_.displayed = true;
+    // One impression per ad seen: a show that failed and fell through logs only the one displayed.
+    if (self->attempt_.shownEvent) self->AdAnalytics(self->attempt_.shownEvent);
 }
 
 void AddsCalling::OnAdDisplayFailed(IAdsInterface* from, bool rewarded) {
@@ -345,7 +372,7 @@ void AddsCalling::OnAdDisplayFailed(IAdsInterface* from, bool rewarded) {
     if (!self) return;
     Attempt& a = self->attempt_;
     const bool matches = a.open && a.network == from && (a.format == Format::Rewarded) == rewarded;
-    s_onScreen.Get().open = false;
+    FullScreenAds::EndOwnedBy(Owner(from));
     if (!matches) return;
     a.open = false;
     a.network = nullptr;
@@ -359,16 +386,12 @@ void AddsCalling::OnAdDisplayFailed(IAdsInterface* from, bool rewarded) {
     if (!self->TryNetworks(format)) self->NoFill(format);
     appOpen.reset();
     // A failure reported after the show call returned: the request's outcome is logged here.
-    if (!a.inCall) {
-        const char* event = a.network ? a.shownEvent : a.noFillEvent;
-        if (event) self->AdAnalytics(event);
-    }
+    if (!a.inCall && !a.network && a.noFillEvent) self->AdAnalytics(a.noFillEvent);
 }
 
 void AddsCalling::OnAdClosed(IAdsInterface* from, bool rewarded) {
-    auto& screen = s_onScreen.Get();
-    screen.open = false;
-    screen.closedAt = Now();
+    FullScreenAds::EndOwnedBy(Owner(from));
+    s_lastClose = Now();
     auto* self = Instance();
     if (!self) return;
     if (rewarded && self->reward_.live && self->reward_.network == from && !self->reward_.closed) {
@@ -396,15 +419,12 @@ bool AddsCalling::CanShowAppOpenAd() {
     if (ActiveSceneIsFirst()) return false;
     if (engine::PlayerPrefs::GetInt("Show_Ads") == 0) return false;
     if (SlotShowing(Slot::InHouseAd) || SlotShowing(Slot::Big)) return false;
-    const auto& screen = s_onScreen.Get();
-    const double now = Now();
-    if (screen.open && now - screen.since < kOpenAdLimitSeconds) return false;
-    if (now - screen.closedAt < kAfterCloseSeconds) return false;
+    if (Now() - s_lastClose.Get() < kAfterCloseSeconds) return false;
     return true;
 }
 
 void AddsCalling::ShowAppOpenAd() {
-    if (NoAdsPurchased() || !CanShowAppOpenAd()) return;
+    if (NoAdsPurchased() || FullScreenAds::DropIfOnScreen("app_open") || !CanShowAppOpenAd()) return;
     RestrictAppOpen();
     TimerAdPause();
     HideSlot(Slot::Big);
@@ -507,13 +527,15 @@ engine::Sequence AddsCalling::InHouseBannerSequence() {
 }
 
 void AddsCalling::ShowNativeAd() {
-    if (!NoAdsPurchased() && CanShowNativeAd) ShowNativeInhouseAd();
+    if (!NoAdsPurchased() && CanShowNativeAd) StartSequence(NativeInhouseSequence(true).Named("AddsCalling.ShowNativeInhouseAd"));
 }
 
-void AddsCalling::ShowNativeInhouseAd() { StartSequence(NativeInhouseSequence().Named("AddsCalling.ShowNativeInhouseAd")); }
+void AddsCalling::ShowNativeInhouseAd() { StartSequence(NativeInhouseSequence(false).Named("AddsCalling.ShowNativeInhouseAd")); }
 
-engine::Sequence AddsCalling::NativeInhouseSequence() {
+engine::Sequence AddsCalling::NativeInhouseSequence(bool checked) {
     co_await engine::WaitRealtime(0.1);
+    // A request that passed the no-ads test asks it again after the wait.
+    if (checked && NoAdsPurchased()) co_return;
     ShowSlot(Slot::Native);
 }
 

@@ -103,6 +103,10 @@ public:
     static engine::Sequence RunFunctionForDuration(Callback m_Function, float duration, float Delay);
     void AdAnalytics(const std::string& AdType);
 
+    // The request id of the last ShowAdsWithADLoading (the timed interstitial marks its cooldown
+    // with it, so that the request's own cooldown does not drop it after the panel).
+    std::uint64_t LastLoadingRequest() const { return lastLoadingRequest_; }
+
     // For tests and diagnostics.
     bool HasPendingReward() const;
     // Loading panels holding the time scale now.
@@ -141,13 +145,16 @@ private:
     void NoFill(Format format);
     bool ShowOn(IAdsInterface* network, Format format);
     bool TryNetworks(Format format);
-    void PayReward(RewardRequest& r);
+    void PayReward(RewardRequest& r, bool fromNetwork = false);
     void ShowGamePausedAppOpen();
     engine::Sequence DelayedAppOpen();
     engine::Sequence ResetAppOpen();
-    engine::Sequence AdLoadingSequence(float time, bool ConsiderTime);
+    engine::Sequence AdLoadingSequence(float time, bool ConsiderTime, std::uint64_t request);
+    // The rules asked again before a show that waited (no-ads state, cooldown, on-screen state);
+    // `request` is the loading request whose own timed-interstitial cooldown does not count.
+    bool StillEligibleAfterWait(const char* format, std::uint64_t request);
     engine::Sequence InHouseBannerSequence();
-    engine::Sequence NativeInhouseSequence();
+    engine::Sequence NativeInhouseSequence(bool checked);
     static IAdsAdapter* Max();
     static IAdsAdapter* LevelPlay();
     static bool ActiveSceneIsFirst();
@@ -158,6 +165,7 @@ private:
     // after the close still goes to it unless the newer request was shown on that network too.
     RewardRequest closed_;
     std::uint64_t nextId_ = 1;
+    std::uint64_t lastLoadingRequest_ = 0;
     static engine::RunStatic<engine::Ref<AddsCalling>> s_instance;
     static engine::RunStatic<engine::Signal<bool>> s_onGamePaused;
     static engine::RunStatic<int> s_callCount;

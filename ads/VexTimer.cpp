@@ -5,6 +5,7 @@
 #include "ads/Adds.h"
 #include "ads/AdsManager.h"
 #include "ads/AddsCalling.h"
+#include "ads/FullScreenAds.h"
 #include "ads/networks/AppLovinAdsManager.h"
 #include "ads/networks/LevelPlayAdsManager.h"
 #include "engine/core/Debug.h"
@@ -23,6 +24,8 @@ void VexTimer::Awake() {
 
 void VexTimer::OnApplicationFocus(bool focus) { focused_ = focus; }
 
+// An adapter's own word that its full-screen ad is up (also for shows made past the facade); the
+// adapters give it up after the same cap.
 bool VexTimer::NetworkAdOnScreen() {
     auto* max = AppLovinAdsManager::Instance();
     auto* levelPlay = LevelPlayAdsManager::Instance();
@@ -30,9 +33,11 @@ bool VexTimer::NetworkAdOnScreen() {
 }
 
 void VexTimer::Update() {
-    // A hold with no network ad on screen (no fill, a display that never began, a network whose
-    // reload never runs) is let go after a while; otherwise nothing would ever clear it.
-    if (IsAdPlaying && !NetworkAdOnScreen()) {
+    // A hold with no full-screen ad on screen (no fill, a display that never began, a network whose
+    // reload never runs, a close that never came within the cap) is let go after a while;
+    // otherwise nothing would ever clear it.
+    const bool onScreen = FullScreenAds::OnScreen() || NetworkAdOnScreen();
+    if (IsAdPlaying && !onScreen) {
         idleHold_ += engine::Time::deltaTime();
         if (idleHold_ >= kIdleHoldSeconds) {
             IsAdPlaying = false;
@@ -45,12 +50,16 @@ void VexTimer::Update() {
     if (Stop) return;
     if (auto* adds = Adds::Instance(); adds && adds->Ads == Adds::AdsPercentage::P50) return;
     if (!DebugMode && engine::Runtime::Current().Scenes().ActiveScene().BuildIndex() == 0) return;
-    if (IsInCoolDown || IsAdPlaying || !focused_) return;
+    if (IsInCoolDown || IsAdPlaying || onScreen || !focused_) return;
 
     tempTime -= engine::Time::deltaTime();
     if (tempTime > 0.0f) return;
     // The request comes first: it is itself refused while the cooldown runs.
-    if (auto* calling = AddsCalling::Instance()) calling->ShowAdsWithADLoading(3.0f, false);
+    coolDownRequest_ = 0;
+    if (auto* calling = AddsCalling::Instance()) {
+        calling->ShowAdsWithADLoading(3.0f, false);
+        coolDownRequest_ = calling->LastLoadingRequest();
+    }
     AdsManager::Analytics("Timer_Ad");
     IsInCoolDown = true;
     CheckForCoolDown();

@@ -2,6 +2,8 @@
 // a short loading panel, then holds a cooldown during which the facade drops other interstitials.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunStatic.h"
@@ -42,12 +44,15 @@ public:
     void CheckForCoolDown();
 
     bool HasFocus() const { return focused_; }
+    // The loading request the running cooldown was started for (0: none).
+    std::uint64_t CoolDownRequest() const { return IsInCoolDown ? coolDownRequest_ : 0; }
 
 private:
     engine::Sequence CoolDown();
     static bool NetworkAdOnScreen();
 
     bool focused_ = true;
+    std::uint64_t coolDownRequest_ = 0;
     float idleHold_ = 0.0f;
     static engine::RunStatic<engine::Ref<VexTimer>> s_instance;
 };

@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "ads/AppstoreHandler.h"
 #include "ads/DeviceTypeChecker.h"
+#include "ads/FullScreenAds.h"
 #include "ads/InHouseAds.h"
 #include "ads/SdkKeyManager.h"
 #include "ads/VexTimer.h"
@@ -14,6 +15,7 @@
 #include "ads/networks/LevelPlayAdsManager.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
+#include "engine/sdk/AdTrace.h"
 #include "engine/sdk/MaxAds.h"
 #include "engine/time/Time.h"
 
@@ -26,10 +28,10 @@ namespace {
 void HideInHouse(IInHouseAds::Slot slot) {
     if (auto* registry = InHouseAds::Instance()) registry->HideInHouseAd(slot);
 }
-bool NetworkAdOnScreen() {
-    auto* max = AppLovinAdsManager::Instance();
-    auto* levelPlay = LevelPlayAdsManager::Instance();
-    return (max && max->IsFullScreenAdShowing()) || (levelPlay && levelPlay->IsFullScreenAdShowing());
+// The timed interstitial's hold is let go only while no full-screen ad (of either network, or
+// the game's own) is on screen or about to show.
+void ReleaseTimerHold() {
+    if (auto* timer = VexAds::VexTimer::Instance(); timer && !VexAds::FullScreenAds::OnScreen()) timer->IsAdPlaying = false;
 }
 }  // namespace
 
@@ -43,6 +45,20 @@ void AppLovinAdsManager::Start() { InitializationCoroutine = StartSequence(Init(
 
 void AppLovinAdsManager::Update() {
     const double now = engine::Time::realtimeSinceStartup();
+    // A full-screen ad whose close never came: after the cap it counts as closed, and reloads.
+    if (fullScreenShowing_ && now - fullScreenSince_ >= VexAds::FullScreenAds::kCapSeconds) {
+        engine::Debug::Log("AppLovin: no close of the full-screen ad after 120 s; reloading");
+        fullScreenShowing_ = false;
+        LoadAds();
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (retry_[i].Due(now)) {
+            retry_[i].Asked();
+            engine::sdk::TraceAd(engine::sdk::Network::AppLovin, i == 0 ? engine::sdk::AdFormat::Interstitial : engine::sdk::AdFormat::Rewarded,
+                                 engine::sdk::AdEvent::Retry, {{"failures", retry_[i].Failures()}});
+            i == 0 ? LoadInterstitial() : LoadRewardedAd();
+        }
+    }
     for (int i = 0; i < 2; ++i) {
         if (loadAsked_[i] < 0 || now - loadAsked_[i] < kLoadAnswerSeconds) continue;
         engine::Debug::Log(std::string("AppLovin: no answer to the ") + (i == 0 ? "interstitial" : "rewarded") + " load; asking again");
@@ -124,6 +140,7 @@ void AppLovinAdsManager::ShowInterstitial() {
     const std::string& unit = AddIds::Get().AppLovinInterstitialId;
     if (!MaxAds::IsInterstitialReady(unit)) return;
     fullScreenShowing_ = true;
+    fullScreenSince_ = engine::Time::realtimeSinceStartup();
     MaxAds::ShowInterstitial(unit);
 }
 
@@ -133,6 +150,7 @@ void AppLovinAdsManager::ShowRewarded() {
     const std::string& unit = AddIds::Get().AppLovinRVId;
     if (!MaxAds::IsRewardedReady(unit)) return;
     fullScreenShowing_ = true;
+    fullScreenSince_ = engine::Time::realtimeSinceStartup();
     MaxAds::ShowRewarded(unit);
 }
 
@@ -162,13 +180,13 @@ engine::Sequence AppLovinAdsManager::LoadingAds() {
         if (!MaxAds::IsInitialised()) {
             InitializationCoroutine = StartSequence(Init().Named("AppLovinAdsManager.Init"));
             engine::Debug::Log("MaxSdk Not Initialized ! Restarting Intialization");
-            // The attempt that led here has ended; when no network ad is on screen nothing else
-            // would let the timed interstitial go on.
-            if (auto* timer = VexAds::VexTimer::Instance(); timer && !NetworkAdOnScreen()) timer->IsAdPlaying = false;
+            // The attempt that led here has ended; when no full-screen ad is on screen nothing
+            // else would let the timed interstitial go on.
+            ReleaseTimerHold();
             co_return;
         }
     }
-    if (auto* timer = VexAds::VexTimer::Instance()) timer->IsAdPlaying = false;
+    ReleaseTimerHold();
     co_await engine::Wait(1.0);
     if (!IsInterstitialLoaded()) LoadInterstitial();
     if (!IsRewardedLoaded()) LoadRewardedAd();
@@ -176,14 +194,22 @@ engine::Sequence AppLovinAdsManager::LoadingAds() {
     if (auto* calling = AddsCalling::Instance()) calling->CanShowAppOpen = true;
 }
 
+void AppLovinAdsManager::LoadFailed(int format) {
+    const double wait = retry_[format].Failed(engine::Time::realtimeSinceStartup());
+    engine::Debug::Log(std::string("AppLovin: ") + (format == 0 ? "interstitial" : "rewarded") + " load failed; asking again in " +
+                       std::to_string(static_cast<int>(wait)) + " s");
+}
+
 void AppLovinAdsManager::OnInterstitialLoadedEvent(const std::string&, const AdInfo&) {
     loadAsked_[0] = -1;
+    retry_[0].Succeeded();
     engine::Debug::Log("Loaded Inter");
 }
 
 void AppLovinAdsManager::OnInterstitialLoadFailedEvent(const std::string&, const ErrorInfo& errorInfo) {
     loadAsked_[0] = -1;
     engine::Debug::Log(errorInfo.ToString());
+    LoadFailed(0);
 }
 
 void AppLovinAdsManager::OnAdRevenuePaidEvent(const std::string&, const AdInfo&) {}
@@ -197,25 +223,28 @@ void AppLovinAdsManager::OnInterstitialClickedEvent(const std::string&, const Ad
 
 void AppLovinAdsManager::OnInterstitialHiddenEvent(const std::string&, const AdInfo&) {
     fullScreenShowing_ = false;
-    LoadAds();
+    // The facade lets go of the full-screen state first, so that the reload may release the timer.
     AddsCalling::OnAdClosed(this, false);
+    LoadAds();
 }
 
 void AppLovinAdsManager::OnInterstitialAdFailedToDisplayEvent(const std::string&, const ErrorInfo& errorInfo, const AdInfo&) {
     engine::Debug::Log(errorInfo.ToString());
     fullScreenShowing_ = false;
-    LoadAds();
     AddsCalling::OnAdDisplayFailed(this, false);
+    LoadAds();
 }
 
 void AppLovinAdsManager::OnRewardedAdLoadedEvent(const std::string&, const AdInfo&) {
     loadAsked_[1] = -1;
+    retry_[1].Succeeded();
     engine::Debug::Log("Loaded Rewarded");
 }
 
 void AppLovinAdsManager::OnRewardedAdLoadFailedEvent(const std::string&, const ErrorInfo& errorInfo) {
     loadAsked_[1] = -1;
     engine::Debug::Log(errorInfo.ToString());
+    LoadFailed(1);
 }
 
 void AppLovinAdsManager::OnRewardedAdDisplayedEvent(const std::string&, const AdInfo&) {
@@ -227,15 +256,15 @@ void AppLovinAdsManager::OnRewardedAdClickedEvent(const std::string&, const AdIn
 
 void AppLovinAdsManager::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&) {
     fullScreenShowing_ = false;
-    LoadAds();
     AddsCalling::OnAdClosed(this, true);
+    LoadAds();
 }
 
 void AppLovinAdsManager::OnRewardedAdFailedToDisplayEvent(const std::string&, const ErrorInfo& errorInfo, const AdInfo&) {
     engine::Debug::Log(errorInfo.ToString());
     fullScreenShowing_ = false;
-    LoadAds();
     AddsCalling::OnAdDisplayFailed(this, true);
+    LoadAds();
 }
 
 void AppLovinAdsManager::OnRewardedAdReceivedRewardEvent(const std::string&, const engine::sdk::Reward&, const AdInfo&) {

@@ -7,6 +7,7 @@
 
 #include "ads/IAdsInterface.h"
 #include "ads/networks/AppForeground.h"
+#include "ads/networks/LoadRetry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunStatic.h"
@@ -110,6 +111,10 @@ private:
     void OnApplicationFocus(bool focus) override;
 
     bool fullScreenShowing_ = false;
+    double fullScreenSince_ = 0;
+    // Back-off of the interstitial [0] and rewarded [1] loads.
+    VexAds::LoadRetry retry_[2];
+    void LoadFailed(int format);
     // Units of the banners created and not destroyed since.
     std::string createdBanners_[2];
     // Unit of the medium rectangle created and not destroyed since ("" for none).

@@ -6,12 +6,14 @@
 #include "ads/AdsManager.h"
 #include "ads/AdsProvider.h"
 #include "ads/AppstoreHandler.h"
+#include "ads/FullScreenAds.h"
 #include "ads/InHouseAds.h"
 #include "ads/VexTimer.h"
 #include "ads/networks/AppLovinAdsManager.h"
 #include "ads/networks/BannerFailover.h"
 #include "ads/BannerHideHandlers.h"
 #include "engine/core/Debug.h"
+#include "engine/sdk/AdTrace.h"
 #include "engine/sdk/LevelPlayAds.h"
 #include "engine/sdk/MaxAds.h"
 #include "engine/time/Time.h"
@@ -28,6 +30,20 @@ void LevelPlayAdsManager::Awake() {
 
 void LevelPlayAdsManager::Update() {
     const double now = engine::Time::realtimeSinceStartup();
+    // A full-screen ad whose close never came: after the cap it counts as closed, and reloads.
+    if (fullScreenShowing_ && now - fullScreenSince_ >= VexAds::FullScreenAds::kCapSeconds) {
+        Log("no close of the full-screen ad after 120 s; reloading");
+        fullScreenShowing_ = false;
+        LoadAds();
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (retry_[i].Due(now)) {
+            retry_[i].Asked();
+            engine::sdk::TraceAd(engine::sdk::Network::LevelPlay, i == 0 ? engine::sdk::AdFormat::Interstitial : engine::sdk::AdFormat::Rewarded,
+                                 engine::sdk::AdEvent::Retry, {{"failures", retry_[i].Failures()}});
+            i == 0 ? LoadInterstitial() : LoadRewardedVideo();
+        }
+    }
     for (int i = 0; i < 2; ++i) {
         if (loadAsked_[i] < 0 || now - loadAsked_[i] < kLoadAnswerSeconds) continue;
         Log(std::string("no answer to the ") + (i == 0 ? "interstitial" : "rewarded video") + " load; asking again");
@@ -118,6 +134,7 @@ bool LevelPlayAdsManager::IsInterstitialLoaded() { return LevelPlayAds::IsInters
 void LevelPlayAdsManager::ShowInterstitial() {
     if (!LevelPlayAds::IsInterstitialReady()) return;
     fullScreenShowing_ = true;
+    fullScreenSince_ = engine::Time::realtimeSinceStartup();
     LevelPlayAds::ShowInterstitial();
 }
 
@@ -126,6 +143,7 @@ bool LevelPlayAdsManager::IsRewardedLoaded() { return LevelPlayAds::IsRewardedVi
 void LevelPlayAdsManager::ShowRewarded() {
     if (!LevelPlayAds::IsRewardedVideoAvailable()) return;
     fullScreenShowing_ = true;
+    fullScreenSince_ = engine::Time::realtimeSinceStartup();
     LevelPlayAds::ShowRewardedVideo();
 }
 
@@ -136,7 +154,8 @@ void LevelPlayAdsManager::LoadAds() {
 
 engine::Sequence LevelPlayAdsManager::LoadingAds() {
     ClearMemory();
-    if (auto* timer = VexAds::VexTimer::Instance()) timer->IsAdPlaying = false;
+    // Another ad on screen (the other network's, the game's own) keeps the timed interstitial held.
+    if (auto* timer = VexAds::VexTimer::Instance(); timer && !VexAds::FullScreenAds::OnScreen()) timer->IsAdPlaying = false;
     co_await engine::Wait(0.5);
     LoadInterstitial();
     LoadRewardedVideo();
@@ -160,26 +179,35 @@ void LevelPlayAdsManager::RewardedVideoOnAdOpenedEvent(const AdInfo& adInfo) {
 void LevelPlayAdsManager::RewardedVideoOnAdClosedEvent(const AdInfo& adInfo) {
     Log("I got RewardedVideoOnAdClosedEvent With AdInfo " + adInfo.ToString());
     fullScreenShowing_ = false;
-    LoadAds();
+    // The facade lets go of the full-screen state first, so that the reload may release the timer.
     AddsCalling::OnAdClosed(this, true);
+    LoadAds();
+}
+
+void LevelPlayAdsManager::LoadFailed(int format) {
+    const double wait = retry_[format].Failed(engine::Time::realtimeSinceStartup());
+    Log(std::string(format == 0 ? "interstitial" : "rewarded video") + " load failed; asking again in " + std::to_string(static_cast<int>(wait)) + " s");
 }
 
 void LevelPlayAdsManager::RewardedVideoOnAdAvailable(const AdInfo& adInfo) {
     loadAsked_[1] = -1;
+    retry_[1].Succeeded();
     Log("I got RewardedVideoOnAdAvailable With AdInfo " + adInfo.ToString());
 }
 
 void LevelPlayAdsManager::RewardedVideoOnAdUnavailable() {
     loadAsked_[1] = -1;
     Log("I got RewardedVideoOnAdUnavailable");
-    LoadAds();
+    // Asked again through the back-off, not at once: an unfilled network would otherwise be asked
+    // for ever, and a full reload would also let app-open ads and the timer go while an ad shows.
+    LoadFailed(1);
 }
 
 void LevelPlayAdsManager::RewardedVideoOnAdShowFailedEvent(const ErrorInfo& error, const AdInfo& adInfo) {
     Log("I got RewardedVideoOnAdShowFailedEvent With Error" + error.ToString() + "And AdInfo " + adInfo.ToString());
     fullScreenShowing_ = false;
-    LoadAds();
     AddsCalling::OnAdDisplayFailed(this, true);
+    LoadAds();
 }
 
 void LevelPlayAdsManager::RewardedVideoOnAdRewardedEvent(const Placement& placement, const AdInfo& adInfo) {
@@ -194,12 +222,14 @@ void LevelPlayAdsManager::RewardedVideoOnAdClickedEvent(const Placement& placeme
 
 void LevelPlayAdsManager::InterstitialOnAdReadyEvent(const AdInfo& adInfo) {
     loadAsked_[0] = -1;
+    retry_[0].Succeeded();
     Log("I got InterstitialOnAdReadyEvent With AdInfo " + adInfo.ToString());
 }
 
 void LevelPlayAdsManager::InterstitialOnAdLoadFailed(const ErrorInfo& error) {
     loadAsked_[0] = -1;
     Log("I got InterstitialOnAdLoadFailed With Error " + error.ToString());
+    LoadFailed(0);
 }
 
 void LevelPlayAdsManager::InterstitialOnAdOpenedEvent(const AdInfo& adInfo) {
@@ -218,15 +248,15 @@ void LevelPlayAdsManager::InterstitialOnAdShowSucceededEvent(const AdInfo& adInf
 void LevelPlayAdsManager::InterstitialOnAdShowFailedEvent(const ErrorInfo& error, const AdInfo& adInfo) {
     Log("I got InterstitialOnAdShowFailedEvent With Error " + error.ToString() + " And AdInfo " + adInfo.ToString());
     fullScreenShowing_ = false;
-    LoadAds();
     AddsCalling::OnAdDisplayFailed(this, false);
+    LoadAds();
 }
 
 void LevelPlayAdsManager::InterstitialOnAdClosedEvent(const AdInfo& adInfo) {
     Log("I got InterstitialOnAdClosedEvent With AdInfo " + adInfo.ToString());
     fullScreenShowing_ = false;
-    LoadAds();
     AddsCalling::OnAdClosed(this, false);
+    LoadAds();
 }
 
 // ---- banner ----

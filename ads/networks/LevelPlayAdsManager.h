@@ -7,6 +7,7 @@
 
 #include "ads/IAdsInterface.h"
 #include "ads/networks/AppForeground.h"
+#include "ads/networks/LoadRetry.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunStatic.h"
@@ -90,6 +91,10 @@ private:
     void RepairTheLevelPlayBanner(const AdInfo& adInfo);
 
     bool fullScreenShowing_ = false;
+    double fullScreenSince_ = 0;
+    // Back-off of the interstitial [0] and rewarded video [1] loads.
+    VexAds::LoadRetry retry_[2];
+    void LoadFailed(int format);
     bool bannerRequested_ = false;
     AppForeground foreground_;
     // Real time of the unanswered interstitial [0] and rewarded [1] load; below 0: none.

@@ -36,6 +36,8 @@ const char* EventName(AdEvent event) {
         case AdEvent::Closed: return "closed";
         case AdEvent::Reward: return "reward";
         case AdEvent::Click: return "click";
+        case AdEvent::Retry: return "retry";
+        case AdEvent::Dropped: return "dropped";
     }
     return "?";
 }

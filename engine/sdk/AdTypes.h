@@ -11,13 +11,16 @@ enum class Network { AppLovin, LevelPlay, InHouse };
 // The ad formats as trace records and the sandbox settings name them.
 enum class AdFormat { Interstitial, Rewarded, Banner, MRec, Native, AppOpen };
 // What happened to an ad: a call into the SDK (Load, Show) or one of its callbacks.
-enum class AdEvent { Load, Loaded, LoadFailed, Show, Shown, DisplayFailed, Closed, Reward, Click };
+// Retry: a failed load asked again after its back-off; Dropped: a full-screen request refused
+// because another full-screen ad was on screen.
+enum class AdEvent { Load, Loaded, LoadFailed, Show, Shown, DisplayFailed, Closed, Reward, Click, Retry, Dropped };
 
 // "AppLovin", "LevelPlay", "InHouse".
 const char* NetworkName(Network network);
 // "interstitial", "rewarded", "banner", "mrec", "native", "app_open".
 const char* FormatName(AdFormat format);
-// "load", "loaded", "load_failed", "show", "shown", "display_failed", "closed", "reward", "click".
+// "load", "loaded", "load_failed", "show", "shown", "display_failed", "closed", "reward", "click",
+// "retry", "dropped".
 const char* EventName(AdEvent event);
 
 // What an SDK tells about one ad in its callbacks.

@@ -37,6 +37,9 @@ TEST_P(GraceCount, SkipsTheFirstOpportunitiesOfAFreshInstallAndNeverCountsThem) 
         expectedShows += GetParam().shown[i];
         EXPECT_EQ(w.max.interstitialsShown + w.levelPlay.interstitialsShown, expectedShows) << "opportunity " << i + 1;
         EXPECT_EQ(w.Count("ad_impression"), expectedShows) << "opportunity " << i + 1;
+        // The viewer closes it: one full-screen ad at a time.
+        w.max.Close();
+        w.levelPlay.Close();
     }
     EXPECT_EQ(PlayerPrefs::GetInt("Show_Ads"), 1);
 }
@@ -64,6 +67,7 @@ TEST(AddsCalling, FiftyPercentPacingPassesOddRequestsOfTheRun) {
         const int before = w.levelPlay.interstitialsShown;
         AdsManager::Interstitial_Ad();
         if (w.levelPlay.interstitialsShown > before) passed.push_back(i);
+        w.levelPlay.Close();
     }
     EXPECT_EQ(passed, (std::vector<int>{1, 3, 5}));
     EXPECT_EQ(AddsCalling::callCount(), 6);
@@ -139,6 +143,7 @@ TEST(AddsCalling, DisplayFailureFallsThroughToTheOtherNetworkThenToNoFill) {
     EXPECT_EQ(w.levelPlay.interstitialsShown, 1);
     EXPECT_EQ(w.Count("ad_impression_display_failed"), 1);
     EXPECT_EQ(w.Count("ad_impression"), 1);
+    w.levelPlay.Close();
 
     w.max.interstitialReady = w.levelPlay.interstitialReady = true;
     w.levelPlay.onShow = ScriptedNetwork::OnShow::FailDisplay;
@@ -198,6 +203,7 @@ TEST(AddsCalling, EachRewardedRequestKeepsItsOwnReward) {
     AdsManager::Rewarded_Ad(nullptr);
     AddsCalling::ClaimReward(&w.max);
     EXPECT_EQ(first, 0);
+    AddsCalling::OnAdClosed(&w.max, true);
 
     w.max.rewardedReady = true;
     AdsManager::Rewarded_Ad([&] { ++second; });
@@ -208,7 +214,8 @@ TEST(AddsCalling, EachRewardedRequestKeepsItsOwnReward) {
     AddsCalling::ClaimReward(&w.max);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(w.Count("ad_reward"), 3);
+    // One "ad_reward" per reward the network granted: the early close logs none.
+    EXPECT_EQ(w.Count("ad_reward"), 2);
 }
 
 TEST(AddsCalling, RewardedDisplayFailureTriesTheOtherNetworkThenGrants) {
@@ -403,17 +410,19 @@ TEST(AddsCalling, LoadingPanelStopsTheGameForItsRealTimeAndRestoresHalfSpeed) {
     EXPECT_EQ(engine::Time::timeScale(), 0.5f);
 }
 
+// A second loading panel asked for while one shows is dropped (it would put a second ad on
+// screen); the first restores the scale it found.
 TEST(AddsCalling, OverlappingLoadingPanelsRestoreTheFirstSavedScale) {
     LoadingWorld w;
     engine::Time::SetTimeScale(0.5f);
     AdsManager::Interstitial_Ad_WithAdLoading(3, true);
     w.world.Advance(1.0);
     AdsManager::Interstitial_Ad_WithAdLoading(3, true);  // finds the scale at 0
+    EXPECT_EQ(AddsCalling::TimeHolds(), 1) << "the second panel is dropped";
     w.world.Advance(2.5);
-    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the second panel still holds the game";
-    w.world.Advance(1.0);
     EXPECT_EQ(engine::Time::timeScale(), 0.5f);
     EXPECT_EQ(AddsCalling::TimeHolds(), 0);
+    EXPECT_EQ(w.levelPlay.interstitialsShown, 1);
 }
 
 TEST(AddsCalling, LoadingPanelCutShortStillRestoresTheScale) {

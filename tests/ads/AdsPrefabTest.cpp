@@ -34,6 +34,8 @@ TEST(AdsPrefab, StartsTheAdLayerFromTheBundledConfiguration) {
     engine::PlayerPrefs::SetInt("Show_Ads", 1);
     world.Advance(8);
     AdsManager::Interstitial_Ad();
+    // An impression is logged when the network reports the ad displayed, in a later frame.
+    world.Advance(1);
     bool logged = false;
     for (auto& r : world.runtime().GetTrace().OfKind("analytics")) {
         const auto e = r["event"].get<std::string>();

@@ -41,7 +41,11 @@ public:
         }
         ++interstitialsShown;
         interstitialReady = false;
+        // The ad comes on screen (a real network says so in a later frame).
+        AddsCalling::OnAdDisplayed(this, false);
     }
+    // The viewer closes the full-screen ad this network shows.
+    void Close(bool rewarded = false) { AddsCalling::OnAdClosed(this, rewarded); }
     bool IsRewardedLoaded() override { return rewardedReady; }
     void ShowRewarded() override {
         if (!rewardedReady) return;
@@ -52,6 +56,7 @@ public:
         }
         ++rewardedShown;
         rewardedReady = false;
+        AddsCalling::OnAdDisplayed(this, true);
         if (onShow == OnShow::RewardAndClose) {
             AddsCalling::ClaimReward(this);
             AddsCalling::OnAdClosed(this, true);

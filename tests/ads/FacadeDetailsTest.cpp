@@ -77,7 +77,9 @@ TEST(AddsCalling, AppOpenAdTakingOverAfterALateDisplayFailureIsStillAnAppOpenAd)
     EXPECT_EQ(levelPlay.appOpenMarks, std::vector<bool>{true});
     EXPECT_FALSE(engine::sdk::AdNetworks::Current().AppOpenRequested()) << "the mark ends with the show call";
 
-    // A plain interstitial that takes over is not marked.
+    // A plain interstitial that takes over is not marked (once the app-open ad has closed: one
+    // full-screen ad at a time).
+    levelPlay.Close();
     max.interstitialReady = levelPlay.interstitialReady = true;
     AdsManager::Interstitial_Ad();
     AddsCalling::OnAdDisplayFailed(&max, false);
@@ -166,6 +168,7 @@ TEST(AddsCalling, LateRewardPaysTheClosedRequestAfterANewRequestStarted) {
     AddsCalling::ClaimReward(&w.levelPlay);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
+    w.levelPlay.Close(true);
 
     // No network has a video: the new request is paid at once and the late reward still pays the
     // closed one.

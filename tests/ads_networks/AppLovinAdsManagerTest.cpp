@@ -94,7 +94,8 @@ TEST(AppLovinAdsManager, ReloadsAfterEveryCloseOrDisplayFailure) {
         EXPECT_EQ(rig.Count("AppLovin", c.rewarded ? "LoadRewarded" : "LoadInterstitial", unit), 1);
         EXPECT_EQ(rig.Count("AppLovin", c.rewarded ? "LoadInterstitial" : "LoadRewarded"), 0);
         EXPECT_TRUE(rig.calling->CanShowAppOpen);
-        EXPECT_FALSE(rig.timer->IsAdPlaying);
+        // After a display failure the other network's ad is on screen: the timer stays held.
+        EXPECT_EQ(rig.timer->IsAdPlaying, c.fails);
     }
 }
 

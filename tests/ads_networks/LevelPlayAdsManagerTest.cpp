@@ -109,8 +109,15 @@ TEST(LevelPlayAdsManager, ReloadsAfterEveryCloseFailureOrUnavailableVideo) {
         rig.world.Step();
         EXPECT_FALSE(rig.levelPlay->IsFullScreenAdShowing());
         rig.world.Advance(1.1);
+        if (c.kind == 4) {
+            // An unavailable video is asked for again after its 2 s back-off, not at once.
+            EXPECT_EQ(rig.Count("LevelPlay", "LoadRewardedVideo"), 0);
+            rig.world.Advance(1.0);
+        }
         EXPECT_EQ(rig.Count("LevelPlay", rewarded ? "LoadRewardedVideo" : "LoadInterstitial"), 1);
-        EXPECT_TRUE(rig.calling->CanShowAppOpen);
+        if (c.kind != 4) {
+            EXPECT_TRUE(rig.calling->CanShowAppOpen);
+        }
     }
 }
 
