@@ -1,6 +1,7 @@
 #include "engine/sdk/AdNetworks.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Runtime.h"
@@ -31,8 +32,46 @@ void AdNetworks::SetMax(std::unique_ptr<MaxBackend> backend) { max_ = std::move(
 void AdNetworks::SetLevelPlay(std::unique_ptr<LevelPlayBackend> backend) { levelPlay_ = std::move(backend); }
 
 void AdNetworks::Post(SdkCallback callback, double delaySeconds) {
+    Queued q{0, 0, 0, std::move(callback), false, std::max(0.0, delaySeconds)};
+    if (OnMainThread()) {
+        const auto& clock = runtime_.GetClock();
+        q.due = clock.realtime + q.delay;
+        q.frame = clock.frameCount;
+        q.stamped = true;
+    }
+    std::lock_guard<std::mutex> lock(inboxMutex_);
+    if (inbox_.size() >= kInboxCapacity) {
+        ++inboxDropped_;
+        return;
+    }
+    q.order = nextOrder_++;
+    inbox_.push_back(std::move(q));
+}
+
+void AdNetworks::TakeInbox() {
+    std::vector<Queued> batch;
+    std::size_t dropped = 0;
+    {
+        std::lock_guard<std::mutex> lock(inboxMutex_);
+        batch.swap(inbox_);
+        dropped = std::exchange(inboxDropped_, 0);
+    }
+    if (dropped > 0)
+        runtime_.GetLog().Write(LogLevel::Warning, "Ad networks: callback queue full; " + std::to_string(dropped) + " callbacks dropped");
     const auto& clock = runtime_.GetClock();
-    queue_.push_back({clock.realtime + std::max(0.0, delaySeconds), nextOrder_++, clock.frameCount, std::move(callback)});
+    for (auto& q : batch) {
+        if (!q.stamped) {
+            // Handed over by another thread: due from now, and deliverable in this frame.
+            q.due = clock.realtime + q.delay;
+            q.frame = clock.frameCount - 1;
+        }
+        queue_.push_back(std::move(q));
+    }
+}
+
+std::size_t AdNetworks::Pending() const {
+    std::lock_guard<std::mutex> lock(inboxMutex_);
+    return queue_.size() + inbox_.size();
 }
 
 bool AdNetworks::IsAppOpenImpression(Network network) const {
@@ -45,6 +84,10 @@ void AdNetworks::NoteInterstitialShow(Network network) {
 }
 
 void AdNetworks::Deliver(SdkCallback& cb) {
+    if (!OnMainThread()) {
+        runtime_.GetLog().Write(LogLevel::Error, "Ad networks: a callback was about to run off the main thread; dropped");
+        return;
+    }
     AdFormat format = cb.format;
     const bool appOpen = format == AdFormat::Interstitial && IsAppOpenImpression(cb.network);
     if (appOpen) format = AdFormat::AppOpen;
@@ -61,6 +104,7 @@ void AdNetworks::Deliver(SdkCallback& cb) {
 }
 
 void AdNetworks::OnPoll() {
+    TakeInbox();
     if (queue_.empty()) return;
     const auto& clock = runtime_.GetClock();
     std::vector<Queued> due;
@@ -74,6 +118,7 @@ void AdNetworks::OnPoll() {
 }
 
 void AdNetworks::DeliverAll() {
+    TakeInbox();
     std::vector<Queued> all = std::move(queue_);
     queue_.clear();
     std::sort(all.begin(), all.end(), [](const Queued& a, const Queued& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });

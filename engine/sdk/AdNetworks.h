@@ -1,13 +1,17 @@
 // The per-runtime home of the two ad network seams: their implementations (sandbox networks by
 // default, the fake in tests), their callback signals, the settings of the run, and the
-// main-thread queue through which every callback reaches game code.
+// main-thread queue through which every callback reaches game code. A real SDK calls back on the
+// platform's UI thread: Post may be called from any thread; what it queues is handed over under a
+// lock and delivered only on the main thread (the thread that made this object).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Service.h"
@@ -55,10 +59,14 @@ public:
 
     // Queues a callback: delivered on the main thread in a later frame (never in the one that
     // posted it), once `delaySeconds` of real time have passed; in order of due time, then of posting.
+    // From another thread: safe; the delay counts from the main thread's next poll. At most
+    // kInboxCapacity callbacks wait between two polls; more are dropped with a warning.
     void Post(SdkCallback callback, double delaySeconds = 0);
     // Delivers everything queued now, whatever its due time (tests that drive the fake by hand).
     void DeliverAll();
-    std::size_t Pending() const { return queue_.size(); }
+    std::size_t Pending() const;
+    static constexpr std::size_t kInboxCapacity = 4096;
+    bool OnMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     // App-open impressions (see AppOpenShow): the network whose interstitial on screen is one.
     bool AppOpenRequested() const { return appOpenDepth_ > 0; }
@@ -75,16 +83,24 @@ private:
         std::uint64_t order;
         int frame;
         SdkCallback callback;
+        bool stamped = true;  // due and frame known (posted on the main thread)
+        double delay = 0;
     };
     void Deliver(SdkCallback& callback);
+    // Moves what other threads handed over into the main thread's queue.
+    void TakeInbox();
     Runtime& runtime_;
     AdSettings settings_;
     MaxEvents maxEvents_;
     LevelPlayEvents levelPlayEvents_;
     std::unique_ptr<MaxBackend> max_;
     std::unique_ptr<LevelPlayBackend> levelPlay_;
-    std::vector<Queued> queue_;
-    std::uint64_t nextOrder_ = 0;
+    std::vector<Queued> queue_;  // the main thread's only
+    mutable std::mutex inboxMutex_;
+    std::vector<Queued> inbox_;  // under inboxMutex_
+    std::uint64_t nextOrder_ = 0;  // under inboxMutex_
+    std::size_t inboxDropped_ = 0;  // under inboxMutex_
+    std::thread::id mainThread_ = std::this_thread::get_id();
     int appOpenDepth_ = 0;
     bool appOpenImpression_[2] = {false, false};
 };
