@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <thread>
 #include <cmath>
 #include <functional>
@@ -20,6 +22,7 @@
 #include "ads/networks/AppLovinAdsManager.h"
 #include "ads/networks/BannerFailover.h"
 #include "ads/networks/LevelPlayAdsManager.h"
+#include "app/AdsTimelinePlot.h"
 #include "app/RunSetup.h"
 #include "app/Types.h"
 #include "engine/core/GameObject.h"
@@ -27,6 +30,7 @@
 #include "engine/io/JsonFile.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/sdk/AdNetworks.h"
+#include "engine/sdk/SandboxNetworks.h"
 #include "engine/services/Application.h"
 #include "engine/services/AppState.h"
 #include "engine/services/PlayerPrefs.h"
@@ -38,7 +42,6 @@ using ojson = nlohmann::ordered_json;
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
 const char* const kNetworks[] = {"AppLovin", "LevelPlay"};
 const char* const kFormats[] = {"interstitial", "rewarded", "app_open", "banner", "mrec", "native"};
 const char* const kEvents[] = {"load", "loaded", "load_failed", "show", "shown", "display_failed", "closed", "reward", "click"};
@@ -107,6 +110,7 @@ struct RewardRequest {
     double shownAt = -1;
     double closedAt = -1;
     bool networkReward = false;
+    bool dropped = false;  // refused: a full-screen ad was on screen
 };
 
 class Simulation {
@@ -144,6 +148,7 @@ public:
         const auto script = PlayerScript(seconds - 20, dice_);
         std::size_t next = 0;
         double late = 0;  // the player cannot tap while a full-screen ad covers the game
+        const double kStep = options_.step;
         for (long frame = 0; now_ < seconds; ++frame) {
             while (next < script.size() && script[next].at + late <= now_) {
                 const Act act = script[next].act;
@@ -158,7 +163,9 @@ public:
             now_ += kStep;
             Scan(rt);
             Account();
+            Watch();
         }
+        if (coolingSince_ >= 0) plot_.CoolDown(coolingSince_, now_);
         return Report();
     }
 
@@ -200,7 +207,10 @@ private:
                 ++appSwitches_;
                 app.SendToBackground();
                 break;
-            case Act::Foreground: app.ReturnToForeground(); break;
+            case Act::Foreground:
+                app.ReturnToForeground();
+                plot_.Point("app_open", "", AdsTimelinePlot::Mark::Request, now_);
+                break;
             case Act::Completed:
                 ++completed_;
                 GameInterstitial();
@@ -230,8 +240,17 @@ private:
         return out;
     }
 
+    // The last call was dropped because a full-screen ad was on screen.
+    bool DroppedSince(std::size_t from) {
+        const auto& records = engine::Runtime::Current().GetTrace().Captured();
+        for (std::size_t i = from; i < records.size(); ++i)
+            if (records[i].value("kind", "") == "ad" && records[i].value("event", "") == "dropped") return true;
+        return false;
+    }
+
     void GameInterstitial() {
         ++gameInterstitials_;
+        plot_.Point("interstitial", "", AdsTimelinePlot::Mark::Request, now_);
         Account();
         const bool cooling = timer_ && timer_->IsInCoolDown;
         const bool noAds = AddsCalling::NoAdsPurchased();
@@ -241,12 +260,16 @@ private:
         AdsManager::Interstitial_Ad();
         if (cooling) {
             ++droppedCooldown_;
+            plot_.Point("interstitial", "", AdsTimelinePlot::Mark::Drop, now_, "cooldown");
         } else if (noAds) {
             ++droppedNoAds_;
+            plot_.Point("interstitial", "", AdsTimelinePlot::Mark::Drop, now_, "no_ads");
         } else if (AddIds::Get().AdsMissCount < miss) {
             // counted by Account()
         } else if (AddsCalling::callCount() > calls && AddsCalling::callCount() % 2 == 0) {
             // counted by Account()
+        } else if (DroppedSince(from)) {
+            ++droppedOnScreenInterstitials_;
         } else {
             auto shows = ShowsSince(from, "interstitial");
             if (shows.empty())
@@ -261,9 +284,12 @@ private:
         const std::size_t index = rewards_.size();
         rewards_.emplace_back();
         const std::size_t from = engine::Runtime::Current().GetTrace().Captured().size();
+        plot_.Point("rewarded", "", AdsTimelinePlot::Mark::Request, now_);
         calling_->ShowRewardedAds([this, index] { rewards_[index].paid = true; });
         auto shows = ShowsSince(from, "rewarded");
-        if (shows.empty()) {
+        if (DroppedSince(from)) {
+            rewards_[index].dropped = true;
+        } else if (shows.empty()) {
             ++fallbacks_["rewarded"]["noFill"];
         } else {
             rewards_[index].video = true;
@@ -275,12 +301,61 @@ private:
     // Grace and pacing refusals, whoever asked (the game or the timed interstitial).
     void Account() {
         const int miss = AddIds::Get().AdsMissCount;
-        if (miss < lastMiss_) droppedGrace_ += lastMiss_ - miss;
+        for (int m = miss; m < lastMiss_; ++m) {
+            ++droppedGrace_;
+            plot_.Point("interstitial", "", AdsTimelinePlot::Mark::Drop, now_, "grace");
+        }
         lastMiss_ = miss;
         const int calls = AddsCalling::callCount();
         for (int c = lastCalls_ + 1; c <= calls; ++c)
-            if (c % 2 == 0) ++droppedPacing_;
+            if (c % 2 == 0) {
+                ++droppedPacing_;
+                plot_.Point("interstitial", "", AdsTimelinePlot::Mark::Drop, now_, "pacing");
+            }
         lastCalls_ = calls;
+    }
+
+    // What is on screen after each frame: two full-screen ads at once is an overlap; and the
+    // timed interstitial's cooldown windows for the picture.
+    void Watch() {
+        int fullscreen = 0;
+        for (const auto& v : engine::sdk::SandboxViews())
+            if (v.fullscreen) ++fullscreen;
+        if (fullscreen >= 2 && lastFullscreen_ < 2) {
+            ++overlaps_;
+            plot_.Point("interstitial", "", AdsTimelinePlot::Mark::Overlap, now_);
+        }
+        lastFullscreen_ = fullscreen;
+        const bool cooling = timer_ && timer_->IsInCoolDown;
+        if (cooling && coolingSince_ < 0) coolingSince_ = now_;
+        if (!cooling && coolingSince_ >= 0) {
+            plot_.CoolDown(coolingSince_, now_);
+            coolingSince_ = -1;
+        }
+    }
+
+    void PlotRecord(const std::string& format, const std::string& network, const std::string& event) {
+        if (format != "interstitial" && format != "rewarded" && format != "app_open") return;
+        using Mark = AdsTimelinePlot::Mark;
+        if (event == "dropped") {
+            ++droppedOnScreen_;
+            plot_.Point(format, "", Mark::Drop, now_, "on_screen");
+        } else if (event == "load") {
+            plot_.Point(format, network, Mark::Load, now_);
+        } else if (event == "load_failed") {
+            plot_.Point(format, network, Mark::LoadFailed, now_);
+        } else if (event == "retry") {
+            ++retries_[network][format];
+            plot_.Point(format, network, Mark::Retry, now_);
+        } else if (event == "shown") {
+            plot_.ImpressionShown(format, network, now_);
+        } else if (event == "closed") {
+            plot_.ImpressionClosed(format, network, now_);
+        } else if (event == "display_failed") {
+            plot_.Point(format, network, Mark::DisplayFailed, now_);
+        } else if (event == "reward") {
+            plot_.Point(format, network, Mark::Reward, now_);
+        }
     }
 
     void Scan(engine::Runtime& rt) {
@@ -296,6 +371,7 @@ private:
             const std::string format = r.value("format", ""), network = r.value("network", ""), event = r.value("event", "");
             ++counts_[format][network][event];
             last_[format + "/" + network + "/" + event] = now_;
+            PlotRecord(format, network, event);
             if (format != "rewarded") continue;
             for (auto it = rewards_.rbegin(); it != rewards_.rend(); ++it) {
                 if (!it->video) continue;
@@ -357,10 +433,15 @@ private:
         report["fallbacks"] = fallbacks;
 
         report["interstitials"] = {{"gameRequests", gameInterstitials_}, {"droppedByGrace", droppedGrace_}, {"droppedByPacing", droppedPacing_},
-                                   {"droppedByCooldown", droppedCooldown_}, {"droppedByNoAds", droppedNoAds_}};
+                                   {"droppedByCooldown", droppedCooldown_}, {"droppedByNoAds", droppedNoAds_},
+                                   {"droppedOnScreen", droppedOnScreenInterstitials_}};
 
-        int withVideo = 0, withoutVideo = 0, lost = 0, notEarned = 0, pending = 0;
+        int withVideo = 0, withoutVideo = 0, lost = 0, notEarned = 0, pending = 0, dropped = 0;
         for (const auto& r : rewards_) {
+            if (r.dropped) {
+                ++dropped;
+                continue;
+            }
             const bool watched = r.shownAt >= 0 && r.closedAt >= 0 && r.closedAt - r.shownAt + 0.05 >= WatchSeconds(r.network);
             const bool earned = r.networkReward || watched;
             if (r.paid) {
@@ -374,7 +455,7 @@ private:
             }
         }
         report["rewards"] = {{"requests", rewards_.size()}, {"grantedWithVideo", withVideo}, {"grantedWithoutVideo", withoutVideo},
-                             {"lost", lost}, {"notEarned", notEarned}, {"stillShowing", pending}};
+                             {"lost", lost}, {"notEarned", notEarned}, {"stillShowing", pending}, {"droppedOnScreen", dropped}};
 
         // A format is stuck when it has nothing ready and has not been asked to load for two minutes.
         ojson stuck = ojson::array();
@@ -392,6 +473,27 @@ private:
                 stuck.push_back("banner");
         }
         report["stuck"] = stuck;
+
+        // Two full-screen ads at once (must be 0), requests dropped because one was up, and the
+        // loads of each network: their fill, requests per hour and back-off retries.
+        report["fullScreen"] = {{"overlaps", overlaps_}, {"droppedOnScreen", droppedOnScreen_}};
+        ojson loads = ojson::object();
+        const double hours = std::max(now_, 1.0) / 3600.0;
+        int retriesTotal = 0;
+        for (const char* network : kNetworks) {
+            ojson perFormat = ojson::object();
+            for (const char* format : {"interstitial", "rewarded"}) {
+                const int asked = counts_[format][network]["load"], filled = counts_[format][network]["loaded"], failed = counts_[format][network]["load_failed"];
+                const int retried = retries_[network][format];
+                retriesTotal += retried;
+                perFormat[format] = {{"requestsPerHour", std::round(asked / hours * 10) / 10},
+                                     {"fillRate", filled + failed > 0 ? std::round(1000.0 * filled / (filled + failed)) / 1000 : 0.0},
+                                     {"retries", retried}};
+            }
+            loads[network] = perFormat;
+        }
+        report["loads"] = loads;
+        report["retries"] = retriesTotal;
         report["timedInterstitial"] = {{"firings", analytics_["Timer_Ad"]},
                                        {"interval", timer_ ? timer_->TimeToEnd : 0.0f},
                                        {"coolDown", timer_ ? timer_->CoolDownTime : 0.0f},
@@ -416,6 +518,13 @@ private:
     std::map<std::string, int> analytics_;
     std::map<std::string, double> last_;
     std::size_t scanned_ = 0;
+    int overlaps_ = 0, lastFullscreen_ = 0, droppedOnScreen_ = 0, droppedOnScreenInterstitials_ = 0;
+    double coolingSince_ = -1;
+    std::map<std::string, std::map<std::string, int>> retries_;
+
+public:
+    AdsTimelinePlot plot_;
+    double Seconds() const { return now_; }
 };
 
 }  // namespace
@@ -441,7 +550,18 @@ ojson AdsSimulate::Simulate(const Options& o) {
     settings.sandbox.appLovin.seed = MixSeed(settings.sandbox.appLovin.seed, o.seed, 1);
     settings.sandbox.levelPlay.seed = MixSeed(settings.sandbox.levelPlay.seed, o.seed, 2);
     Simulation sim(o, settings);
-    return sim.Run();
+    auto report = sim.Run();
+    if (!o.plotFile.empty()) {
+        std::ofstream file(o.plotFile);
+        if (!file) throw std::runtime_error("cannot write " + o.plotFile.string());
+        char title[160];
+        std::snprintf(title, sizeof title, "ads simulate: %.0f min, seed %llu, %d overlaps, %d dropped as on screen, %d retries", o.minutes,
+                      static_cast<unsigned long long>(o.seed), report["fullScreen"]["overlaps"].get<int>(),
+                      report["fullScreen"]["droppedOnScreen"].get<int>(), report["retries"].get<int>());
+        sim.plot_.WriteSvg(file, sim.Seconds(), title);
+        if (!file) throw std::runtime_error("cannot write " + o.plotFile.string());
+    }
+    return report;
 }
 
 int AdsSimulate::Run(const CommandLine& cl, std::ostream& out, std::ostream& err) {
@@ -451,6 +571,7 @@ int AdsSimulate::Run(const CommandLine& cl, std::ostream& out, std::ostream& err
     o.networksFile = cl.networksFile;
     o.seed = cl.seed;
     o.contentDir = RunSetup::ContentDir(cl);
+    o.plotFile = cl.plotFile;
     try {
         out << Simulate(o).dump(2) << "\n";
         return 0;

@@ -2,7 +2,10 @@
 // rewarded requests, app switches) against the sandbox ad networks and reports what the ad layer
 // did: requests, impressions and fall-backs per format and network, interstitials dropped by the
 // grace count, pacing and the timed interstitial's cooldown, rewards granted and lost, formats left
-// stuck and the timed interstitial's firings. The same seed gives the same report.
+// stuck and the timed interstitial's firings, fill rates and load requests per hour, back-off
+// retries, requests dropped because a full-screen ad was on screen, and overlaps (two full-screen
+// ads on screen at once: must be 0). The same seed gives the same report. `--plot FILE.svg` also
+// draws the run's timeline (AdsTimelinePlot).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,8 @@ public:
         std::filesystem::path networksFile;  // empty: the sandbox defaults
         std::uint64_t seed = 1;
         std::filesystem::path contentDir;
+        std::filesystem::path plotFile;      // empty: no picture
+        double step = 1.0 / 60.0;           // seconds of one simulated frame
     };
 
     static int Run(const CommandLine& cl, std::ostream& out, std::ostream& err);

@@ -54,7 +54,7 @@ const char* CommandLine::Usage() {
            "       tallowby save dump [--data-dir DIR]\n"
            "       tallowby save write FILE.json [--data-dir DIR]\n"
            "       tallowby ads config [--config-url URL] [--data-dir DIR]\n"
-           "       tallowby ads simulate [--minutes M] [--config-url URL] [--networks FILE] [--seed N]\n"
+           "       tallowby ads simulate [--minutes M] [--config-url URL] [--networks FILE] [--seed N] [--plot FILE.svg]\n"
            "       tallowby preview --scene NAME --out FILE.png [--from OBJECT] [--plan]\n"
            "options:\n"
            "  --headless          run without a window on a virtual clock\n"
@@ -165,6 +165,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             if (cl.previewFrom.empty()) throw std::invalid_argument("--from needs an object name");
         } else if (a == "--plan" && cl.command == Command::Preview) {
             cl.previewPlan = true;
+        } else if (a == "--plot") {
+            cl.plotFile = nextPath(a);
         } else if (a == "--seed") {
             cl.seed = ParseSeed(a, next(a));
         } else {

@@ -31,6 +31,7 @@ struct CommandLine {
     std::filesystem::path previewOut;     // preview: the picture (PNG)
     std::string previewFrom;              // preview: the object whose pose the picture is taken from
     bool previewPlan = false;             // preview: a top-down plan instead
+    std::filesystem::path plotFile;       // ads simulate: the timeline picture (SVG)
 
     // Longest run the headless host makes (about 190 days at 60 frames a second).
     static constexpr long kMaxFrames = 1'000'000'000;

@@ -70,3 +70,43 @@ TEST(AdsSimulate, ABadNetworksFileIsRefusedNamingTheKey) {
         EXPECT_NE(std::string(e.what()).find("AppLovin.rewarded.fill"), std::string::npos) << e.what();
     }
 }
+
+// A whole day of play with every failure mode of the networks switched on: never two full-screen
+// ads at once, and the report and the picture say so.
+TEST(AdsSimulate, ADayWithEveryFailureModeHasNoOverlaps) {
+    engine::testing::World world;
+    const nlohmann::json failing = {{"fill", 0.7},
+                                    {"displayFailure", 0.1},
+                                    {"rewardMissing", 0.1},
+                                    {"rewardAfterClose", 0.2},
+                                    {"rewardOnInstantClose", 0.1},
+                                    {"closeOnBackground", 0.3},
+                                    {"stallAfterHidden", 0.3},
+                                    {"resumeAfterClose", 0.3}};
+    const nlohmann::json net = {{"interstitial", failing}, {"rewarded", failing}};
+    const auto file = WriteNetworks(world, "failing.json", {{"AppLovin", net}, {"LevelPlay", net}});
+    auto o = Opts(24 * 60, 5, file);
+    o.step = 0.25;
+    o.plotFile = world.DataDir() / "day.svg";
+    const auto r = AdsSimulate::Simulate(o);
+    EXPECT_EQ(r["fullScreen"]["overlaps"].get<int>(), 0);
+    EXPECT_GT(r["fullScreen"]["droppedOnScreen"].get<int>(), 0);
+    EXPECT_GT(r["retries"].get<int>(), 0);
+    EXPECT_GT(r["player"]["levels"].get<int>(), 500);
+    EXPECT_TRUE(r["stuck"].empty()) << r["stuck"].dump();
+    for (const char* network : {"AppLovin", "LevelPlay"})
+        for (const char* format : {"interstitial", "rewarded"}) {
+            const double fill = r["loads"][network][format]["fillRate"].get<double>();
+            EXPECT_GT(fill, 0.5) << network << " " << format;
+            EXPECT_LT(fill, 0.9) << network << " " << format;
+            // Back-off keeps the asking modest: nothing like a request a second.
+            EXPECT_LT(r["loads"][network][format]["requestsPerHour"].get<double>(), 600) << network << " " << format;
+        }
+    std::ifstream svg(o.plotFile);
+    const std::string text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("<svg ", 0), 0u);
+    EXPECT_NE(text.find("</svg>"), std::string::npos);
+    for (const char* label : {"interstitial \u00b7 requests", "interstitial \u00b7 AppLovin", "rewarded \u00b7 LevelPlay", "app_open \u00b7 AppLovin",
+                              "dropped: on_screen", "retry", "cooldown"})
+        EXPECT_NE(text.find(label), std::string::npos) << label;
+}
