@@ -9,4 +9,4 @@ foreach(folder ${game_folders})
 endforeach()
 tallowby_library(tallowby_game SOURCES ${game_sources}
   DEPS engine_core engine_services engine_input engine_anim engine_audio engine_physics engine_render engine_fx
-       engine_nav engine_sdk engine_popup engine_ui engine_tween engine_timeline tallowby_persistence)
+       engine_nav engine_sdk engine_popup engine_ui engine_tween engine_timeline engine_video tallowby_persistence)

@@ -20,7 +20,7 @@ SystemUrlOpener::~SystemUrlOpener() { Reap(); }
 bool SystemUrlOpener::Open(const std::string& url) {
     Reap();
     if (!IsOpenable(url)) {
-        lastError_ = "refused URL (only http and https pages are opened)";
+        lastError_ = "refused URL (only http and https pages and store links are opened)";
         return false;
     }
 
@@ -30,7 +30,7 @@ bool SystemUrlOpener::Open(const std::string& url) {
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
 
     std::string programArgument = program_;
-    std::string urlArgument = url;
+    std::string urlArgument = WebPageOf(url);
     char* argv[] = {programArgument.data(), urlArgument.data(), nullptr};
     pid_t child = 0;
     int result = ::posix_spawnp(&child, program_.c_str(), &actions, nullptr, argv, environ);

@@ -20,11 +20,40 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+constexpr std::string_view kMarketPrefix = "market://details?id=";
+
+bool IsMarketLink(std::string_view url) {
+    if (!url.starts_with(kMarketPrefix)) {
+        return false;
+    }
+    std::string_view id = url.substr(kMarketPrefix.size());
+    if (id.empty() || id.size() > 255 || id.find("..") != std::string_view::npos) {
+        return false;
+    }
+    for (char c : id) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+std::string UrlOpener::WebPageOf(const std::string& url) {
+    if (!IsMarketLink(url)) {
+        return url;
+    }
+    return "https://play.google.com/store/apps/details?id=" + url.substr(kMarketPrefix.size());
+}
 
 bool UrlOpener::IsOpenable(std::string_view url) {
     if (url.size() > kMaxLength) {
         return false;
+    }
+    if (IsMarketLink(url)) {
+        return true;
     }
     std::size_t schemeLength = 0;
     if (StartsWithIgnoringCase(url, "https://")) {

@@ -14,8 +14,12 @@ public:
     virtual bool Open(const std::string& url) = 0;
 
     // Only http and https URLs with a host, no control characters, spaces or backslashes, at most
-    // kMaxLength bytes. Anything else could make the receiving program do more than show a page.
+    // kMaxLength bytes, and store links of the exact form market://details?id=PACKAGE (letters,
+    // digits, "." and "_"). Anything else could make the receiving program do more than show a page.
     static bool IsOpenable(std::string_view url);
+    // The web page of a market://details?id=PACKAGE link (on a machine without a store app);
+    // other URLs come back as they are.
+    static std::string WebPageOf(const std::string& url);
 
     static constexpr std::size_t kMaxLength = 8192;
 

@@ -1,5 +1,7 @@
 #include "engine/services/Application.h"
 
+#include <algorithm>
+
 #include "engine/core/Runtime.h"
 #include "engine/platform/RecordingUrlOpener.h"
 
@@ -18,21 +20,22 @@ PlatformService& P() {
     p.dataDir = rt.Options().dataDir;
     return p;
 }
-
-// Query strings can carry identifiers; the trace keeps scheme, host and path only.
-std::string WithoutQuery(const std::string& url) {
-    auto q = url.find_first_of("?#");
-    return q == std::string::npos ? url : url.substr(0, q);
-}
 }  // namespace
 
 std::string Application::persistentDataPath() { return P().dataDir.string(); }
 
 bool Application::OpenURL(const std::string& url) {
     bool ok = P().urlOpener && P().urlOpener->Open(url);
-    Runtime::Current().GetTrace().Write("url_open", {{"url", WithoutQuery(url)}, {"opened", ok}});
+    Runtime::Current().GetTrace().Write("url_open", {{"url", url}, {"opened", ok}});
     return ok;
 }
+
+bool Application::IsAppInstalled(const std::string& packageId) {
+    const auto& apps = P().installedApps;
+    return std::find(apps.begin(), apps.end(), packageId) != apps.end();
+}
+
+void Application::SetInstalledApps(std::vector<std::string> packageIds) { P().installedApps = std::move(packageIds); }
 
 void Application::Quit() { Runtime::Current().Quit(); }
 NetworkReachability Application::internetReachability() { return P().device.networkReachability(); }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Service.h"
 #include "engine/platform/DeviceInfo.h"
@@ -22,6 +23,9 @@ public:
     bool headless = true;
     // Screen sleep: Screen::kNeverSleep keeps the display on; the system setting by default.
     int sleepTimeout = -2;
+    // Package ids of the apps installed on the device. This machine has no app store, so hosts
+    // and tests fill the list from their settings.
+    std::vector<std::string> installedApps;
 };
 
 class Application {
@@ -29,6 +33,9 @@ public:
     static std::string persistentDataPath();
     // Opened with the system's handler (never through a shell); every request is traced.
     static bool OpenURL(const std::string& url);
+    // Whether an app with this package id can be launched on the device.
+    static bool IsAppInstalled(const std::string& packageId);
+    static void SetInstalledApps(std::vector<std::string> packageIds);
     static void Quit();
     static NetworkReachability internetReachability();
     static bool isHeadless();

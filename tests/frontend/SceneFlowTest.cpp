@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ads/AddIds.h"
+
 #include "ads/AdsTypes.h"
 #include "app/Types.h"
 #include "engine/audio/AudioListener.h"
@@ -204,8 +206,9 @@ TEST_F(SceneFlowTest, MenuLinksOpenTheirPages) {
     menu.Privacy();
     auto opened = rt().GetTrace().OfKind("url_open");
     ASSERT_EQ(opened.size(), 3u);
-    EXPECT_EQ(opened[0]["url"], "https://play.google.com/store/apps/details");
-    EXPECT_EQ(opened[1]["url"], "https://play.google.com/store/apps/dev");
+    // The trace keeps the whole address, query included.
+    EXPECT_EQ(opened[0]["url"], "https://play.google.com/store/apps/details?id=" + AddIds::Get().Package);
+    EXPECT_EQ(opened[1]["url"], "https://play.google.com/store/apps/dev?id=tallowby");
     EXPECT_EQ(opened[2]["url"], "https://tallowby.example.org/privacy");
 }
 

@@ -15,7 +15,14 @@ TEST(UrlOpener, AcceptsOnlyPlainWebUrls) {
         {"https://example.com/caf\xc3\xa9", true},
         {"", false},
         {"example.com", false},
-        {"market://details?id=com.example", false},
+        {"market://details?id=com.example", true},
+        {"market://details?id=com.example_2.game", true},
+        {"market://details?id=", false},
+        {"market://details?id=com/../x", false},
+        {"market://details?id=com..example", false},
+        {"market://details?id=com.example&x=1", false},
+        {"market://search?q=x", false},
+        {"MARKET://details?id=com.example", false},
         {"mailto:someone@example.com", false},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
@@ -38,6 +45,13 @@ TEST(UrlOpener, AcceptsOnlyPlainWebUrls) {
     for (const auto& [url, expected] : cases) {
         EXPECT_EQ(engine::UrlOpener::IsOpenable(url), expected) << url;
     }
+}
+
+TEST(UrlOpener, StoreLinksOpenAsTheirWebPage) {
+    EXPECT_EQ(engine::UrlOpener::WebPageOf("market://details?id=com.example"),
+              "https://play.google.com/store/apps/details?id=com.example");
+    EXPECT_EQ(engine::UrlOpener::WebPageOf("https://example.com/a?b=1"), "https://example.com/a?b=1");
+    EXPECT_EQ(engine::UrlOpener::WebPageOf("market://details?id=a/b"), "market://details?id=a/b");
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST(NativePopup, OneDialogAtATimeEachReportingTheButtonThatClosedIt) {
     // Rating follows the store link.
     auto opened = world.runtime().GetTrace().OfKind("url_open");
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].value("url", ""), "https://store.example/details");
+    EXPECT_EQ(opened[0].value("url", ""), "https://store.example/details?id=com.x");
     auto shown = world.runtime().GetTrace().OfKind("popup");
     ASSERT_EQ(shown.size(), 6u);
     EXPECT_EQ(shown[0].value("dialog", ""), "rate");
