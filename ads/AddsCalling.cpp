@@ -287,9 +287,10 @@ bool AddsCalling::InterstitialAds(const char* shownEvent, const char* noFillEven
 
 void AddsCalling::InHouseAds() {
     if (InhouseDisabled()) return;
-    HideBanner();
+    // Banners come down and the event is sent only for an in-house ad that is really shown.
     auto* ih = InHouseAds::Instance();
     if (ih && ih->ShowInHouseAd(Slot::InHouseAd)) {
+        HideBanner();
         AdsManager::Analytics("Inhouse_Ad_Shown");
         CanShowAppOpen = true;
     }

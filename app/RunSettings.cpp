@@ -48,6 +48,12 @@ RunSettings RunSettings::FromFile(const std::filesystem::path& file) {
             } catch (const std::runtime_error& e) {
                 throw std::runtime_error(file.string() + ": " + e.what());
             }
+        } else if (key == "inHouse") {
+            try {
+                s.inHouse = InHouseSettings::FromJson(value, key);
+            } catch (const std::runtime_error& e) {
+                throw std::runtime_error(file.string() + ": " + e.what());
+            }
         } else if (key == "logEcho") {
             if (!value.is_boolean()) Fail(file, key, "expected true or false");
             s.logEcho = value.get<bool>();

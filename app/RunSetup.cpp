@@ -1,5 +1,7 @@
 #include "app/RunSetup.h"
 
+#include "engine/services/Application.h"
+
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -74,6 +76,8 @@ std::unique_ptr<Run> RunSetup::Create(const CommandLine& cl, bool headless) {
     // The sandbox ad networks and the native dialogs, both shown on top-most canvases.
     engine::sdk::InstallAdNetworks(rt, settings.ads);
     engine::popup::InstallPopups(rt, settings.popups);
+    InHouseSettings::Set(settings.inHouse);
+    engine::Application::SetInstalledApps(settings.inHouse.installedApps);
     rt.GetTrace().Write("start", {{"headless", headless}, {"dataDir", dataDir.string()}, {"seed", cl.seed}});
     return run;
 }

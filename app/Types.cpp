@@ -20,6 +20,8 @@
 #include "gameplay/GameplayTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "player/PlayerTypes.h"
+#include "promo/PromoTypes.h"
+#include "engine/video/VideoTypes.h"
 #include "engine/scene/ComponentRegistry.h"
 
 void RegisterAllTypes() {
@@ -35,6 +37,7 @@ void RegisterAllTypes() {
     engine::RegisterFxTypes();
     engine::RegisterNavigationTypes();
     engine::RegisterTimelineTypes();
+    engine::RegisterVideoTypes();
     RegisterPersistenceTypes();
     RegisterGameplayTypes();
     RegisterCutsceneTypes();
@@ -44,4 +47,5 @@ void RegisterAllTypes() {
     RegisterPlayerTypes();
     RegisterAdsTypes();
     RegisterAdNetworkTypes();
+    RegisterPromoTypes();
 }

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/services/PlayerPrefs.h"
+#include "promo/GetRegion.h"
+#include "tests/promo/PromoTestKit.h"
+
+namespace {
+
+using promotest::PromoTest;
+using promotest::Settle;
+
+class GetRegionTest : public PromoTest {
+protected:
+    engine::testing::LoopbackHttpServer server;
+
+    void Run(const std::string& ipUrl) {
+        auto& s = InHouseSettings::Get();
+        s.ipLookupUrl = ipUrl;
+        s.geoIpUrl = server.Url("/geo/");
+        world.Add<GetRegion>("Region");
+        const int hits = server.Hits("/ip");
+        world.Step();
+        world.Advance(1.9);
+        EXPECT_EQ(server.Hits("/ip"), hits);  // waits 2 s first
+        world.Advance(0.2);
+        Settle(world);
+    }
+    bool Logged(const std::string& line) { return world.runtime().GetLog().Contains(line); }
+};
+
+TEST_F(GetRegionTest, AWellFormedAnswerWithACountryWritesTheKey) {
+    struct Case {
+        const char* name;
+        std::string ip;
+        int geoStatus;
+        std::string geo;
+        int before;  // -1: absent
+        int after;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"russia", "203.0.113.7", 200, R"({"ip": "203.0.113.7", "country_name": "Russia"})", 0, 1, nullptr},
+        {"other country", "203.0.113.7", 200, R"({"country_name": "Germany"})", 1, 0, nullptr},
+        {"letter case differs", "203.0.113.7", 200, R"({"country_name": "russia"})", 1, 0, nullptr},
+        {"ipv6", "2001:db8::1", 200, R"({"country_name": "Russia"})", -1, 1, nullptr},
+        {"ip with newline", "203.0.113.7\n", 200, R"({"country_name": "Russia"})", -1, 1, nullptr},
+        {"error without country", "203.0.113.7", 200, R"({"error": true, "reason": "RateLimited"})", 1, 1,
+         "Failed to get country data"},
+        {"geo 500", "203.0.113.7", 500, R"({"country_name": "Germany"})", 1, 1, "Failed to get country data"},
+        {"geo not json", "203.0.113.7", 200, "<html>Too many requests</html>", 1, 1, "Failed to get country data"},
+        {"empty ip", "", 200, R"({"country_name": "Germany"})", 1, 1, "Failed to get IP address"},
+        {"ip with slash", "1.2.3.4/../x", 200, R"({"country_name": "Germany"})", -1, -1, "Failed to get IP address"},
+        {"html ip", "<html>hi</html>", 200, R"({"country_name": "Germany"})", 1, 1, "Failed to get IP address"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Restart();
+        if (c.before >= 0) engine::PlayerPrefs::SetInt("IsRussia", c.before);
+        server.Route("/ip", 200, c.ip);
+        std::string ip = c.ip;
+        if (ip.ends_with("\n")) ip.pop_back();
+        const std::string geoPath = "/geo/" + ip + "/json/";
+        server.Route(geoPath, c.geoStatus, c.geo);
+        const int geoHits = server.Hits(geoPath);
+        Run(server.Url("/ip"));
+        EXPECT_EQ(engine::PlayerPrefs::HasKey("IsRussia") ? engine::PlayerPrefs::GetInt("IsRussia") : -1, c.after);
+        if (c.error) {
+            EXPECT_TRUE(Logged(c.error));
+        }
+        if (std::string(c.error ? c.error : "") == "Failed to get IP address") {
+            EXPECT_EQ(server.Hits(geoPath), geoHits);
+        }
+    }
+}
+
+TEST_F(GetRegionTest, NoNetworkKeepsTheEarlierValue) {
+    engine::PlayerPrefs::SetInt("IsRussia", 1);
+    Run(server.RefusedUrl("/ip"));
+    EXPECT_TRUE(Logged("Failed to get IP address"));
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("IsRussia"), 1);
+}
+
+TEST(GetRegion, IpLiterals) {
+    const std::pair<const char*, bool> cases[] = {
+        {"203.0.113.7", true}, {"2001:db8::1", true}, {"::1", true},     {"", false},
+        {"1.2.3", false},      {"1.2.3.4/", false},   {"a.b.c.d", false}, {"1.2.3.4 ", false},
+        {"example.com", false}, {"fe80::1%eth0", false},
+    };
+    for (auto [text, ok] : cases) EXPECT_EQ(GetRegion::IsIpLiteral(text), ok) << text;
+}
+
+}  // namespace
