@@ -168,7 +168,7 @@ engine::Step<bool> CrossPromoController::downloadImage(AppItem item) {
     }
     const std::string path = Utils::GetImagePath(inHouse, item.Id);
     try {
-        engine::AtomicFile::Write(path, std::span<const std::uint8_t>(bytes.data(), bytes.size()));
+        Utils::WriteCacheFile(path, bytes.data(), bytes.size());
     } catch (const std::exception& e) {
         Log(std::string("CrossPromo: picture not stored: ") + e.what(), true);
         co_return false;

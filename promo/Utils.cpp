@@ -1,6 +1,8 @@
 #include "promo/Utils.h"
 
 #include <cstring>
+#include <fstream>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/core/Debug.h"
@@ -50,6 +52,26 @@ std::shared_ptr<engine::Sprite> Utils::GetSprite(const std::string& path) { retu
 
 std::shared_ptr<engine::Sprite> Utils::GetPromoSprite(InHouse type, const std::string& id) {
     return GetSprite(GetImagePath(type, id));
+}
+
+void Utils::WriteCacheFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    const std::string part = path + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        if (data && size) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(part, ec);
+            throw std::runtime_error("cannot write " + part);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, path, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        throw std::runtime_error("cannot replace " + path);
+    }
 }
 
 bool Utils::IsPicture(const std::uint8_t* data, std::size_t size) {

@@ -31,6 +31,11 @@ public:
     static std::shared_ptr<engine::Sprite> GetSprite(const std::string& path);
     static std::shared_ptr<engine::Sprite> GetPromoSprite(InHouse type, const std::string& id);
 
+    // Writes a cache file whole or not at all: through a temporary file beside it and a rename.
+    // No flush to disk: these files are a cache, and a flush on a busy disk stalls the frame.
+    // Throws std::runtime_error naming the file.
+    static void WriteCacheFile(const std::string& path, const std::uint8_t* data, std::size_t size);
+
     // Whether bytes are a picture the game can show (decoded in full) / the start of an MP4 file
     // (an "ftyp" box first). Checked before a download is cached.
     static bool IsPicture(const std::uint8_t* data, std::size_t size);
