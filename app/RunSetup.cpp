@@ -18,6 +18,7 @@
 #include "engine/services/Platform.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/services/Web.h"
+#include "engine/ui/Text.h"
 #include "persistence/SaveLoadData.h"
 
 std::filesystem::path RunSetup::ContentDir(const CommandLine& cl) {
@@ -126,7 +127,13 @@ void RunSetup::Finish(const CommandLine& cl, engine::Runtime& rt) {
         if (go) {
             auto p = go->GetTransform().Position();
             auto e = go->GetTransform().EulerAngles();
-            pose = {{"position", {p.x, p.y, p.z}}, {"rotation", {e.x, e.y, e.z}}};
+            pose = {{"position", {p.x, p.y, p.z}}, {"rotation", {e.x, e.y, e.z}}, {"active", go->ActiveInHierarchy()}};
+            // An object with a text shows what it reads and in which colour.
+            if (auto* text = go->GetComponent<engine::Text>()) {
+                const auto c = text->color;
+                pose["text"] = text->GetText();
+                pose["color"] = {c.r, c.g, c.b, c.a};
+            }
         }
         end["objects"][name] = pose;
     }

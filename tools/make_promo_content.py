@@ -169,6 +169,79 @@ def appopen_extra(p, key, window, controller):
     controller["AppIcon"] = own
 
 
+def banner_buttons(p):
+    """The hide-banner handler: two transparent containers laid over banners, the tutorial's mock
+    banner with its explanation and confirm button."""
+    root = p.add("bannerHide", "HideBannerHandler", "inhouse", [
+        {"type": "Canvas", "sortingOrder": 27500, "referenceResolution": [1920, 1080]},
+        {"type": "HideBannerHandler", "ToturialBannerImage": "bannerMock", "HideBannerPrompt": "bannerPrompt",
+         "TutorialBanner": "bannerTutorial", "TutorialConfirm": "bannerConfirm",
+         "bannerContainers": [{"BtnContainer": "bannerBtn0"}, {"BtnContainer": "bannerBtn1"}]},
+        {"type": "VexAutoBannerToturial", "Delay": 20},
+    ])
+    mock = p.add("bannerMock", "MockBanner", root, [rt((0.5, 1), (0.5, 1), (0, 0), (800, 110), (0.5, 1)), image((0.95, 0.95, 0.95, 1))], active=False)
+    p.add("bannerMockText", "MockBannerText", mock, [stretch(), text("Advertisement", 40, (0.3, 0.3, 0.3, 1))])
+    for i, anchor in enumerate([(0.5, 1), (1, 1)]):
+        btn = p.add(f"bannerBtn{i}", f"HideBannerButton{i}", root, [rt(anchor, anchor, (0, 0), (320, 150), anchor), image((1, 1, 1, 0.01)),
+                                                                  {"type": "HideBannerBtnController", "RefNo": i}], active=False)
+        close = p.add(f"bannerBtn{i}X", f"HideBannerX{i}", btn, [rt((1, 0), (1, 0), (-30, -30), (56, 56)), image((0.1, 0.1, 0.1, 0.85)),
+                                                              {"type": "Button", "onClick": [{"target": f"bannerBtn{i}", "component": "HideBannerBtnController", "operation": "HideBannerBtn"}]}])
+        p.add(f"bannerBtn{i}XText", "X", close, [stretch(), text("X", 36)])
+    p.add("bannerPrompt", "HideBannerPrompt", root, [rt((0.5, 1), (0.5, 1), (0, -200), (700, 60)), text("Tap X to remove the banner", 34)], active=False)
+    tut = p.add("bannerTutorial", "BannerTutorial", root, [rt((0.5, 1), (0.5, 1), (0, -260), (900, 120)), image((0, 0, 0, 0.7), False)], active=False)
+    p.add("bannerTutorialText", "BannerTutorialText", tut, [stretch(), text("Banners can be hidden: tap the X on the banner.", 34)])
+    ok = p.add("bannerConfirm", "BannerTutorialOk", root, [rt((0.5, 1), (0.5, 1), (0, -380), (260, 80)), image((0.18, 0.7, 0.3, 1)),
+                                                         {"type": "Button", "onClick": [{"target": "bannerHide", "component": "HideBannerHandler", "operation": "TutorialComplete"}]}], active=False)
+    p.add("bannerConfirmText", "BannerTutorialOkText", ok, [stretch(), text("Got it", 36)])
+
+
+PANEL_BUTTONS = [
+    ("Show Banner", "ShowBanner"), ("Hide Banner", "HideBanner"), ("Banner Type", "Toggle_Banner_Type"),
+    ("Interstitial", "ShowInterstitial"), ("Ad Loading Ad", "AdIsLoadingAd"), ("Rewarded", "ShowRewarded"),
+    ("Rate Us", "ReteUs"), ("Native Rating", "NativeRating"), ("More Games", "MoreGames"),
+    ("Show Native", "ShowNative"), ("Native Ads Controller", "NativeAdsController"), ("Hide Native", "HideNative"),
+    ("App Open", "ShowAppOpen"), ("Inhouse Ad", "ShowInhouseAd"), ("Inhouse Banner", "ShowInhouseBanner"),
+    ("Inhouse App Open", "ShowInhouseAppOpen"), ("Inhouse Native", "ShowInhouseNative"), ("Hide Inhouse", "HideInhouse"),
+    ("Ad Ids", "Show_AddIds"), ("AppLovin Banner", "AppLovin_ShowBanner"), ("AppLovin Hide Banner", "AppLovin_HideBanner"),
+    ("AppLovin Load", "AppLovin_LoadAds"), ("AppLovin Interstitial", "AppLovin_ShowInterstitial"), ("AppLovin Rewarded", "AppLovin_ShowRewarded"),
+    ("AppLovin Debugger", "ApplovinOpenDebugger"), ("LevelPlay Banner", "IS_ShowBanner"), ("LevelPlay Hide Banner", "IS_HideBanner"),
+    ("LevelPlay Load", "IS_LoadAds"), ("LevelPlay Interstitial", "IS_ShowInterstitial"), ("LevelPlay Rewarded", "IS_ShowRewarded"),
+]
+
+
+def diagnostics(p):
+    """The ads test panel, closed until the settings or the hidden gesture open it."""
+    panel = p.add("adsTestPanel", "AdsTestPanel", "inhouse", [
+        {"type": "Canvas", "sortingOrder": 29500, "referenceResolution": [1920, 1080]},
+        {"type": "VexAdsTest", "JsonStatusText": "adsTestJson", "IdsMatchStatusText": "adsTestIds", "TextPrefab": "adsTestRow",
+         "AddIdsPanel": "adsTestIdsPanel", "IdsScrollview": "adsTestScroll"},
+    ], active=False)
+    bg = p.add("adsTestBg", "AdsTestBackground", panel, [stretch(), image((0.06, 0.07, 0.09, 0.96))])
+    p.add("adsTestTitle", "AdsTestTitle", bg, [rt((0, 1), (0, 1), (330, -50), (600, 70)), text("Ads test panel", 48, (0.95, 0.8, 0.3, 1), 3)])
+    p.add("adsTestJson", "JsonStatus", bg, [rt((0, 1), (0, 1), (930, -50), (560, 70)), text("Json …", 40, align=3)])
+    p.add("adsTestIds", "IdsMatchStatus", bg, [rt((0, 1), (0, 1), (1260, -50), (60, 60)), image((0.5, 0.5, 0.5, 1), False)])
+    p.add("adsTestIdsLabel", "IdsMatchLabel", bg, [rt((0, 1), (0, 1), (1420, -50), (240, 60)), text("Ids match", 34, align=3)])
+    close = p.add("adsTestClose", "AdsTestClose", bg, [rt((1, 1), (1, 1), (-70, -50), (90, 80)), image((0.6, 0.15, 0.15, 1)),
+                                                     {"type": "Button", "onClick": [{"target": "inhouse", "component": "AdsTestOpener", "operation": "Toggle"}]}])
+    p.add("adsTestCloseText", "X", close, [stretch(), text("X", 44)])
+    cols, w, h = 5, 350, 100
+    for i, (label, op) in enumerate(PANEL_BUTTONS):
+        x = 40 + (i % cols) * (w + 20) + w / 2
+        y = -150 - (i // cols) * (h + 22) - h / 2
+        comps = [rt((0, 1), (0, 1), (x, y), (w, h)), image((0.2, 0.24, 0.32, 1)),
+                 {"type": "Button", "onClick": [{"target": "adsTestPanel", "component": "VexAdsTest", "operation": op}]}]
+        if op == "NativeAdsController":
+            comps.append({"type": "NativeAdsController"})
+        b = p.add(f"adsTestBtn{i}", label, bg, comps)
+        p.add(f"adsTestBtn{i}Text", label + " Label", b, [stretch(), text(label, 30)])
+    ids = p.add("adsTestIdsPanel", "AdIdsPanel", bg, [rt((1, 0), (1, 0), (-330, 330), (620, 600)), image((0.1, 0.1, 0.12, 1))], active=False)
+    scroll = p.add("adsTestScroll", "AdIdsScroll", ids, [stretch(), {"type": "ScrollRect", "content": "adsTestContent", "viewport": "adsTestScroll",
+                                                                   "horizontal": False}, {"type": "RectMask2D"}])
+    p.add("adsTestContent", "AdIdsContent", scroll, [rt((0, 1), (1, 1), (0, 0), (0, 1500), (0.5, 1))])
+    row = p.add("adsTestRow", "AdIdsRow", ids, [rt((0, 1), (1, 1), (0, 0), (0, 100), (0.5, 1)), text("", 26, align=3)], active=False)
+    _ = row
+
+
 def prefab():
     p = Prefab()
     p.add("inhouse", "InHouseAds", None, [
@@ -178,6 +251,8 @@ def prefab():
         {"type": "GetRegion"},
         {"type": "GDPRScript"},
         {"type": "AppTracking"},
+        {"type": "NativeAdsManager"},
+        {"type": "AdsTestOpener", "Panel": "adsTestPanel"},
     ])
     slot(p, "topBanner", 0, rt((0.5, 1), (0.5, 1), (0, -55), (728, 110), (0.5, 0.5)), 27000)
     slot(p, "smartBanner", 1, rt((0.5, 1), (0.5, 1), (0, -55), (960, 150), (0.5, 0.5)), 27000)
@@ -185,6 +260,8 @@ def prefab():
     slot(p, "native", 4, rt((1, 0), (1, 0), (-290, 170), (520, 280)), 27100)
     slot(p, "big", 6, stretch(), 28100, rt((0.5, 0.5), (0.5, 0.5), (0, 40), (1100, 620)), True, appopen_extra)
     slot(p, "inhouseAd", 5, stretch(), 28200, rt((0.5, 0.5), (0.5, 0.5), (0, 10), (1280, 720)), True, inhouse_extra)
+    banner_buttons(p)
+    diagnostics(p)
     # The app-open layout is the Big slot's; its catalogue is the Big one.
     for o in p.objects:
         for c in o["components"]:
