@@ -58,7 +58,8 @@ TEST_F(BannerHideTest, ButtonsTakeTheirSlotSizeAndAnchoring) {
         {"LevelPlay in a dual layout", Adds::BannerType::TopBanner, true, false, true, 320, 50, 0, {0.5f, 1}, {960, 150}},
         {"main id, dual", Adds::BannerType::TopBanner, false, true, true, 400, 60, 0, {0, 1}, {1200, 180}},
         {"second id, dual", Adds::BannerType::TopBanner, false, false, true, 400, 60, 1, {1, 1}, {1200, 180}},
-        {"smart banner width", Adds::BannerType::SmartBanner, false, true, false, 728, 90, 0, {0.5f, 1}, {960, 270}},
+        // The headless screen (1920 x 1080 at 160 dpi) is a tablet: 468 × 3 wide.
+        {"smart banner width", Adds::BannerType::SmartBanner, false, true, false, 728, 90, 0, {0.5f, 1}, {1404, 270}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,7 +78,7 @@ TEST_F(BannerHideTest, ButtonsTakeTheirSlotSizeAndAnchoring) {
         EXPECT_EQ(handler->bannerContainers[static_cast<std::size_t>(c.slot)].bannerId, id);
         rt->anchorMin = rt->anchorMax = rt->pivot = {1, 1};
     }
-    EXPECT_TRUE(world.runtime().GetLog().Contains("Width :960  Height :270"));
+    EXPECT_TRUE(world.runtime().GetLog().Contains("Width :1404  Height :270"));
 }
 
 TEST_F(BannerHideTest, TheTutorialTapBringsTheBannerBackAfterThirtyAndAHalfSecondsWithNoAd) {
