@@ -10,25 +10,27 @@
 namespace engine {
 
 struct UiStateRecord {
-    std::vector<std::uint64_t> words;
-
-    void Clear() { words.clear(); }
-    void Word(std::uint64_t w) { words.push_back(w); }
-    template <class T>
-    void Add(const T& v) {
-        static_assert(std::is_trivially_copyable_v<T>);
-        if constexpr (sizeof(T) <= 8) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, &v, sizeof(T));
-            Word(w);
-        } else {
-            const std::size_t n = (sizeof(T) + 7) / 8;
-            const std::size_t at = words.size();
-            words.resize(at + n, 0);
-            std::memcpy(words.data() + at, &v, sizeof(T));
-        }
+    void Clear() { size_ = 0; }
+    [[gnu::always_inline]] void Word(std::uint64_t w) {
+        if (size_ == words_.size()) [[unlikely]]
+            words_.resize(words_.empty() ? 1024 : words_.size() * 2);
+        words_[size_++] = w;
     }
-    bool operator==(const UiStateRecord& o) const { return words == o.words; }
+    template <class T>
+    [[gnu::always_inline]] void Add(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        std::uint64_t w[(sizeof(T) + 7) / 8] = {};
+        std::memcpy(w, &v, sizeof(T));
+        for (std::uint64_t x : w) Word(x);
+    }
+    std::size_t size() const { return size_; }
+    bool operator==(const UiStateRecord& o) const {
+        return size_ == o.size_ && std::memcmp(words_.data(), o.words_.data(), size_ * sizeof(std::uint64_t)) == 0;
+    }
+
+private:
+    std::vector<std::uint64_t> words_;
+    std::size_t size_ = 0;
 };
 
 }  // namespace engine

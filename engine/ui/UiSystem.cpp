@@ -201,7 +201,6 @@ struct UiSystem::Probe {
 
     void Element(RectTransform& rt) {
         Transform& t = rt.GetTransform();
-        record.Add(&rt);
         record.Add(rt.anchorMin);
         record.Add(rt.anchorMax);
         record.Add(rt.pivot);
@@ -262,8 +261,7 @@ struct UiSystem::Probe {
             Transform* child = kids[i];
             GameObject& go = child->GetGameObject();
             const bool live = go.ActiveSelf() && go.IsAlive();
-            record.Add(child);
-            record.Add(live);
+            record.Word(reinterpret_cast<std::uintptr_t>(child) ^ (live ? 1u : 0u));
             if (!live) continue;
             if (i >= cache.size()) cache.resize(i + 1, {nullptr, nullptr});
             if (cache[i].first != child) cache[i] = {child, ui.FindRect(*child)};
@@ -501,6 +499,7 @@ void UiSystem::Layout() {
         laidOutFrame_ = runtime_.GetClock().frameCount;
         stats_.elements = stats_.recomputed = 0;
         stats_.kept = true;
+        changedStreak_ = 0;
         return;
     }
     ++frame_;
@@ -545,8 +544,12 @@ void UiSystem::Layout() {
     if (!std::is_sorted(targets_.begin(), targets_.end(), topFirst)) std::stable_sort(targets_.begin(), targets_.end(), topFirst);
     stats_.commands = static_cast<int>(drawList_.commands.size());
     // The state as this pass left it (it moves transforms and applies fitters and looks).
-    RecordState(screen, record_);
-    recordValid_ = true;
+    // While the controls change frame after frame (tweens running), recording the state would
+    // cost more than it saves: it is recorded after the first changed frame and then every 8th,
+    // so a still frame is kept at most 8 frames after the motion ends.
+    ++changedStreak_;
+    recordValid_ = changedStreak_ == 1 || changedStreak_ % 8 == 0;
+    if (recordValid_) RecordState(screen, record_);
 }
 
 void UiSystem::OnInput() {}

@@ -111,6 +111,7 @@ private:
     UiStateRecord record_;        // the state as the last pass left it
     UiStateRecord scratchRecord_;  // this frame's
     bool recordValid_ = false;
+    int changedStreak_ = 0;  // passes in a row that found something changed
 };
 
 }  // namespace engine
