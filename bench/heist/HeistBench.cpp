@@ -3,7 +3,9 @@
 // task progress and the HUD with its task rows, while the view turns so detections keep changing.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -149,5 +151,47 @@ void BM_HouseFrameWithoutDetection(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HouseFrameWithoutDetection)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The largest house (Level4) with N more interactables beside it (a box collider, a kinematic body,
+// a mesh and a pickable each): loading it from its parsed document and unloading it again, timed
+// apart (load_ms, unload_ms). Both should grow with N in a straight line.
+json Level4WithExtras(int extras) {
+    std::ifstream in(std::string(TALLOWBY_CONTENT_DIR) + "/scenes/Level4.scene.json");
+    json doc = json::parse(in);
+    for (int i = 0; i < extras; ++i) {
+        const float x = static_cast<float>(i % 100) * 0.3f - 15.0f, z = static_cast<float>(i / 100) * 0.3f - 15.0f;
+        doc["objects"].push_back({{"id", Numbered("extra", i)},
+                                  {"name", Numbered("Extra", i)},
+                                  {"transform", {{"position", {x, 0.8, z}}, {"scale", {0.2, 0.2, 0.2}}}},
+                                  {"components", {{{"type", "BoxCollider"}, {"size", {1, 1, 1}}},
+                                                  {{"type", "Rigidbody"}, {"isKinematic", true}},
+                                                  {{"type", "MeshRenderer"}, {"mesh", "Cube"}},
+                                                  {{"type", "Pickables"}, {"ItemName", Numbered("Extra ", i)}, {"TaskID", 1}}}}});
+    }
+    return doc;
+}
+
+void BM_LoadAndUnloadLevel4WithExtraInteractables(benchmark::State& state) {
+    RegisterAllTypes();
+    const json doc = Level4WithExtras(static_cast<int>(state.range(0)));
+    Runtime rt(Options());
+    rt.Tick(1.0 / 60);
+    double load = 0, unload = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        rt.Scenes().LoadSceneFromJson(doc, "Level4", LoadSceneMode::Additive);
+        const auto t1 = std::chrono::steady_clock::now();
+        rt.Scenes().UnloadScene(*rt.Scenes().GetSceneByName("Level4"));
+        const auto t2 = std::chrono::steady_clock::now();
+        load += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        unload += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        state.PauseTiming();
+        rt.Tick(1.0 / 60);  // the runtime settles what was unloaded at the end of a frame
+        state.ResumeTiming();
+    }
+    state.counters["load_ms"] = load / static_cast<double>(state.iterations());
+    state.counters["unload_ms"] = unload / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LoadAndUnloadLevel4WithExtraInteractables)->ArgName("extra")->Arg(0)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -2,10 +2,15 @@
 // 1,000 static colliders with a detection ray every third frame, and a whole headless minute.
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <filesystem>
+
+#include <unistd.h>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "app/CommandLine.h"
+#include "app/RunSetup.h"
 #include "app/ScriptPlayer.h"
 #include "app/Types.h"
 #include "engine/core/GameObject.h"
@@ -106,9 +111,18 @@ void BM_HeadlessMinuteOfWalkingAndLooking(benchmark::State& state) {
         events.push_back({{"t", s + 3.0}, {"press", "Jump"}});
     }
     json script = {{"events", events}};
+    // The program's own start-up, as `tallowby --headless --scene TestHouse` does it: the services,
+    // the ad layer, the preferences and save in a data folder, then the start scene.
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("player_bench_" + std::to_string(::getpid()));
+    const CommandLine cl = CommandLine::Parse({"--headless", "--scene", "TestHouse", "--content", TALLOWBY_CONTENT_DIR,
+                                               "--data-dir", data.string()});
     for (auto _ : state) {
-        Runtime rt(Options());
-        rt.Scenes().LoadSceneNow("TestHouse");  // brings in the player rig in its first frame
+        auto run = RunSetup::Create(cl, true);
+        if (!run || !RunSetup::LoadStartScene(cl, *run->runtime)) {
+            state.SkipWithError("the program did not start");
+            break;
+        }
+        Runtime& rt = *run->runtime;
         auto player = ScriptPlayer::FromJson(script);
         double now = 0;
         for (int f = 0; f < 3600; ++f) {
@@ -117,6 +131,8 @@ void BM_HeadlessMinuteOfWalkingAndLooking(benchmark::State& state) {
             now += 1.0 / 60;
         }
     }
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
     state.counters["x_realtime"] =
         benchmark::Counter(60.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

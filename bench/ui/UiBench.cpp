@@ -2,6 +2,7 @@
 // (tweens, layout, draw list, and a press hit-tested every other frame), and its parts alone.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,24 @@ struct Hud {
     }
 };
 
+// A heap as a game's is after a while: 200,000 blocks of 16 to 528 bytes made, and every other one
+// freed again, before the controls are made, so they land in the gaps rather than side by side.
+struct FragmentedHeap {
+    std::vector<std::unique_ptr<char[]>> kept;
+    FragmentedHeap() {
+        std::vector<std::unique_ptr<char[]>> all;
+        all.reserve(200000);
+        unsigned x = 12345;
+        for (int i = 0; i < 200000; ++i) {
+            x = x * 1103515245u + 12345u;
+            all.emplace_back(new char[16 + (x >> 16) % 512]);
+        }
+        for (std::size_t i = 0; i < all.size(); i += 2) kept.push_back(std::move(all[i]));
+    }
+};
+
 void BM_UiPass500Controls200Tweens(benchmark::State& state) {
+    FragmentedHeap heap;
     Hud hud;
     auto& input = hud.rt.Get<InputSystem>();
     bool down = false;
