@@ -74,35 +74,16 @@ GLuint NewName(void (*gen)(GLsizei, GLuint*)) {
     return n;
 }
 
-// Local-space bounds of each built-in mesh, for the screen rectangle an outline can touch.
-struct LocalBounds {
-    Vector3 min, max;
-};
-const LocalBounds& BoundsOf(PrimitiveType type) {
-    static const std::vector<LocalBounds> all = [] {
-        std::vector<LocalBounds> b;
-        for (int i = 0; i < kPrimitiveTypeCount; ++i) {
-            const Mesh& m = Mesh::Primitive(static_cast<PrimitiveType>(i));
-            LocalBounds lb{Vector3(0), Vector3(0)};
-            if (!m.vertices.empty()) lb = {m.vertices.front().position, m.vertices.front().position};
-            for (const auto& v : m.vertices) {
-                lb.min = glm::min(lb.min, v.position);
-                lb.max = glm::max(lb.max, v.position);
-            }
-            b.push_back(lb);
-        }
-        return b;
-    }();
-    return all[static_cast<std::size_t>(type)];
-}
-
 // Pixel rectangle (x0, y0, x1, y1) of the target that the meshes cover, grown by `margin`: the whole
 // target when some corner lies behind the camera, empty when all do.
 glm::ivec4 ScreenRect(const std::vector<MeshRenderer*>& meshes, const glm::mat4& viewProjection, int w, int h, int margin) {
     glm::vec2 lo(1e30f), hi(-1e30f);
     bool partlyBehind = false, anyInFront = false;
     for (MeshRenderer* r : meshes) {
-        const LocalBounds& b = BoundsOf(r->mesh);
+        struct {
+            Vector3 min, max;
+        } b;
+        r->LocalBounds(b.min, b.max);
         const glm::mat4 mvp = viewProjection * r->GetTransform().LocalToWorldMatrix();
         for (int c = 0; c < 8; ++c) {
             const glm::vec4 corner(c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y, c & 4 ? b.max.z : b.min.z, 1.0f);
@@ -168,7 +149,7 @@ OutlinePass::OutlinePass() : impl_(std::make_unique<Impl>()) {}
 OutlinePass::~OutlinePass() = default;
 
 int OutlinePass::Draw(const RenderTarget& target, const glm::mat4& viewProjection, float pixelScale,
-                      const std::function<void(PrimitiveType)>& drawMesh) {
+                      const std::function<void(const MeshRenderer&)>& drawMesh) {
     Impl& m = *impl_;
     int drawn = 0;
     for (Outline* o : FindObjectsOfType<Outline>()) {
@@ -202,7 +183,7 @@ int OutlinePass::Draw(const RenderTarget& target, const glm::mat4& viewProjectio
         for (MeshRenderer* r : meshes) {
             glm::mat4 mvp = viewProjection * r->GetTransform().LocalToWorldMatrix();
             glUniformMatrix4fv(m.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-            drawMesh(r->mesh);
+            drawMesh(*r);
         }
 
         target.Bind();

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "engine/core/Math.h"
-#include "engine/render/PrimitiveType.h"
 
 namespace engine {
 
+class MeshRenderer;
 class RenderTarget;
 
 class OutlinePass {
@@ -20,10 +20,10 @@ public:
     ~OutlinePass();
 
     // Draws into `target` (bound on return). `pixelScale` converts window pixels to the target's
-    // (below 1 when the 3D image is rendered smaller). `drawMesh` draws one built-in mesh with
-    // attribute 0 as the position. Returns the number of outlines drawn.
+    // (below 1 when the 3D image is rendered smaller). `drawMesh` draws a renderer's geometry
+    // (its built-in mesh or its model's parts) with attribute 0 as the position. Returns the number of outlines drawn.
     int Draw(const RenderTarget& target, const glm::mat4& viewProjection, float pixelScale,
-             const std::function<void(PrimitiveType)>& drawMesh);
+             const std::function<void(const MeshRenderer&)>& drawMesh);
 
 private:
     struct Impl;

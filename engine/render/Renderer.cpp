@@ -20,6 +20,7 @@
 #include "engine/render/ParticlePass.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShadowPass.h"
@@ -59,10 +60,14 @@ uniform vec4 u_color;
 uniform sampler2D u_mainTex;
 uniform vec3 u_ambient;
 uniform int u_lightCount;
-uniform vec3 u_toLight[4];
-uniform vec3 u_lightColor[4];
+// Per light: position and kind (w: 0 directional, 1 point, 2 spot); the direction the light
+// travels; colour × intensity; range, cosine of the cone's rim and of where it is full.
+uniform vec4 u_lightPos[8];
+uniform vec3 u_lightDir[8];
+uniform vec3 u_lightColor[8];
+uniform vec3 u_lightCone[8];
 uniform int u_look;
-// Shadows of light u_shadowLight: 0 none, 1 one comparison, 2 filtered over 3×3 texels.
+// Shadows of light u_shadowLight (directional): 0 none, 1 one comparison, 2 filtered over 3×3 texels.
 uniform int u_shadowMode;
 uniform int u_shadowLight;
 uniform mat4 u_shadowMatrix;
@@ -70,6 +75,12 @@ uniform sampler2DShadow u_shadowMap;
 uniform float u_shadowTexel;       // texture coordinates per texel
 uniform float u_shadowNormalBias;  // metres along the normal
 uniform float u_shadowDepthBias;   // map depth units
+// Shadows of spot light u_spotLight, as above; its texel grows with the distance from the light.
+uniform int u_spotMode;
+uniform int u_spotLight;
+uniform mat4 u_spotMatrix;
+uniform sampler2DShadow u_spotMap;
+uniform float u_spotTexelPerMetre;
 out vec4 o_color;
 float Lit(vec3 n, float ndotl) {
     // Offset the lookup along the normal, more the more the surface slants away from the light,
@@ -84,13 +95,42 @@ float Lit(vec3 n, float ndotl) {
         for (int x = -1; x <= 1; ++x) sum += texture(u_shadowMap, vec3(s.xy + vec2(x, y) * u_shadowTexel, ref));
     return sum / 9.0;
 }
+float SpotLit(vec3 n, float ndotl, float dist) {
+    vec3 p = v_world + n * u_spotTexelPerMetre * dist * (1.5 + 2.0 * (1.0 - ndotl));
+    vec4 s = u_spotMatrix * vec4(p, 1.0);
+    if (s.w <= 0.0) return 1.0;
+    vec3 q = s.xyz / s.w;
+    if (q.z >= 1.0 || q.x < 0.0 || q.x > 1.0 || q.y < 0.0 || q.y > 1.0) return 1.0;
+    // One look-up: at the high level the map compares with bilinear weights, which softens the
+    // edge over a texel; the spot light covers much of the screen, so nine look-ups cost too much.
+    return texture(u_spotMap, vec3(q.xy, q.z - 0.0004));
+}
 void main() {
     vec4 albedo = u_color * texture(u_mainTex, v_uv);
     vec3 n = normalize(v_normal);
     vec3 light = u_ambient;
     for (int i = 0; i < u_lightCount; ++i) {
-        float ndotl = max(dot(n, u_toLight[i]), 0.0);
-        if (i == u_shadowLight && u_shadowMode != 0 && ndotl > 0.0) ndotl *= Lit(n, ndotl);
+        int kind = int(u_lightPos[i].w + 0.5);
+        vec3 toLight = -u_lightDir[i];
+        float reach = 1.0;
+        float dist = 0.0;
+        if (kind != 0) {
+            vec3 d = u_lightPos[i].xyz - v_world;
+            dist = length(d);
+            toLight = d / max(dist, 1e-5);
+            float x = min(dist / max(u_lightCone[i].x, 1e-5), 1.0);
+            reach = (1.0 - x * x) * (1.0 - x * x);
+            if (kind == 2) {
+                float c = dot(-toLight, u_lightDir[i]);
+                float t = clamp((c - u_lightCone[i].y) / max(u_lightCone[i].z - u_lightCone[i].y, 1e-4), 0.0, 1.0);
+                reach *= t * t * (3.0 - 2.0 * t);
+            }
+        }
+        float ndotl = max(dot(n, toLight), 0.0) * reach;
+        if (ndotl > 0.0) {
+            if (i == u_shadowLight && u_shadowMode != 0) ndotl *= Lit(n, ndotl);
+            if (i == u_spotLight && u_spotMode != 0) ndotl *= SpotLit(n, max(dot(n, toLight), 0.0), dist);
+        }
         light += u_lightColor[i] * ndotl;
     }
     vec3 c = clamp(albedo.rgb * light, 0.0, 1.0);
@@ -113,41 +153,30 @@ Color ApplyLook(Color c, int look) {
 // Half the side of the square around the camera that the main light's shadow map covers.
 constexpr float kShadowRadius = 30.0f;
 
+// One mesh to draw: a renderer's built-in mesh (part -1) or one part of its model.
 struct Draw {
     const MeshRenderer* renderer;
     glm::mat4 model;
     float viewDepth;
     const Texture2D* texture;  // for the sort by state; null: white
+    int part;
+    const GpuMesh* gpu;
 };
 
-// Axis-aligned bounds of each built-in mesh in its own space (centre, half extents).
-struct LocalBounds {
-    glm::vec3 centre{0}, extents{0};
+// A light chosen for this frame, in the shader's terms.
+struct FrameLight {
+    const Light* light;
+    float score;  // lower first: directional lights, then the lights nearest the camera
 };
-const LocalBounds& BoundsOf(PrimitiveType type) {
-    static const auto table = [] {
-        std::array<LocalBounds, kPrimitiveTypeCount> t{};
-        for (int i = 0; i < kPrimitiveTypeCount; ++i) {
-            const Mesh& m = Mesh::Primitive(static_cast<PrimitiveType>(i));
-            if (m.vertices.empty()) continue;
-            glm::vec3 lo = m.vertices[0].position, hi = lo;
-            for (const MeshVertex& v : m.vertices) {
-                lo = glm::min(lo, v.position);
-                hi = glm::max(hi, v.position);
-            }
-            t[static_cast<std::size_t>(i)] = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
-        }
-        return t;
-    }();
-    return table[static_cast<std::size_t>(type)];
-}
 
-// World bounds of a mesh under `model`: the box's centre moved, its extents through |M|.
-void WorldBounds(PrimitiveType type, const glm::mat4& model, glm::vec3& centre, glm::vec3& extents) {
-    const LocalBounds& b = BoundsOf(type);
-    centre = glm::vec3(model * glm::vec4(b.centre, 1));
+// World bounds of what a renderer draws under `model`: the box's centre moved, its extents through |M|.
+void WorldBounds(const MeshRenderer& r, const glm::mat4& model, glm::vec3& centre, glm::vec3& extents) {
+    Vector3 lo, hi;
+    r.LocalBounds(lo, hi);
+    centre = glm::vec3(model * glm::vec4((lo + hi) * 0.5f, 1));
+    const glm::vec3 half = (hi - lo) * 0.5f;
     const glm::mat3 m(model);
-    extents = glm::abs(m[0]) * b.extents.x + glm::abs(m[1]) * b.extents.y + glm::abs(m[2]) * b.extents.z;
+    extents = glm::abs(m[0]) * half.x + glm::abs(m[1]) * half.y + glm::abs(m[2]) * half.z;
 }
 
 // The six planes of a view-projection's clip volume (inside: dot(n, p) + d >= 0).
@@ -173,10 +202,16 @@ struct Frustum {
 struct Renderer::Impl {
     ShaderProgram program{kVertexShader, kFragmentShader};
     struct Uniforms {
-        GLint model, viewProjection, normalMatrix, tiling, color, mainTex, ambient, lightCount, toLight, lightColor,
-            look, shadowMode, shadowLight, shadowMatrix, shadowMap, shadowTexel, shadowNormalBias, shadowDepthBias;
+        GLint model, viewProjection, normalMatrix, tiling, color, mainTex, ambient, lightCount, lightPos, lightDir,
+            lightColor, lightCone, look, shadowMode, shadowLight, shadowMatrix, shadowMap, shadowTexel, shadowNormalBias,
+            shadowDepthBias, spotMode, spotLight, spotMatrix, spotMap, spotTexelPerMetre;
     } u{};
     std::vector<GpuMesh> meshes;
+    struct CachedModel {
+        std::weak_ptr<Model> source;
+        std::vector<GpuMesh> parts;
+    };
+    std::unordered_map<const Model*, CachedModel> models;
     GpuTexture white{*Texture2D::Solid(1, 1, {1, 1, 1, 1})};
     struct CachedTexture {
         std::weak_ptr<Texture2D> source;
@@ -190,6 +225,8 @@ struct Renderer::Impl {
     std::unique_ptr<ParticlePass> particles;  // made with the first frame that has a camera
     std::unique_ptr<ShadowPass> shadows;      // made with the first frame that draws shadows
     bool shadowsFailed = false;               // the map could not be made: drawn without shadows
+    std::unique_ptr<ShadowPass> spotShadows;  // made with the first frame that draws a spot light's
+    bool spotShadowsFailed = false;
     int width = 1, height = 1;
     int maxSamples = 0;
     bool hasFrame = false;
@@ -210,8 +247,10 @@ struct Renderer::Impl {
         u.mainTex = glGetUniformLocation(id, "u_mainTex");
         u.ambient = glGetUniformLocation(id, "u_ambient");
         u.lightCount = glGetUniformLocation(id, "u_lightCount");
-        u.toLight = glGetUniformLocation(id, "u_toLight");
+        u.lightPos = glGetUniformLocation(id, "u_lightPos");
+        u.lightDir = glGetUniformLocation(id, "u_lightDir");
         u.lightColor = glGetUniformLocation(id, "u_lightColor");
+        u.lightCone = glGetUniformLocation(id, "u_lightCone");
         u.look = glGetUniformLocation(id, "u_look");
         u.shadowMode = glGetUniformLocation(id, "u_shadowMode");
         u.shadowLight = glGetUniformLocation(id, "u_shadowLight");
@@ -220,6 +259,11 @@ struct Renderer::Impl {
         u.shadowTexel = glGetUniformLocation(id, "u_shadowTexel");
         u.shadowNormalBias = glGetUniformLocation(id, "u_shadowNormalBias");
         u.shadowDepthBias = glGetUniformLocation(id, "u_shadowDepthBias");
+        u.spotMode = glGetUniformLocation(id, "u_spotMode");
+        u.spotLight = glGetUniformLocation(id, "u_spotLight");
+        u.spotMatrix = glGetUniformLocation(id, "u_spotMatrix");
+        u.spotMap = glGetUniformLocation(id, "u_spotMap");
+        u.spotTexelPerMetre = glGetUniformLocation(id, "u_spotTexelPerMetre");
         meshes.reserve(kPrimitiveTypeCount);
         for (int i = 0; i < kPrimitiveTypeCount; ++i)
             meshes.emplace_back(Mesh::Primitive(static_cast<PrimitiveType>(i)));
@@ -238,8 +282,30 @@ struct Renderer::Impl {
         return *entry.gpu;
     }
 
+    // The model's parts on the GPU, uploaded with the first frame that draws it.
+    const std::vector<GpuMesh>& ModelFor(const std::shared_ptr<Model>& model) {
+        auto& entry = models[model.get()];
+        if (entry.source.lock() != model) {
+            entry.source = model;
+            entry.parts.clear();
+            entry.parts.reserve(model->parts.size());
+            for (const Model::Part& p : model->parts) entry.parts.emplace_back(p.mesh);
+        }
+        return entry.parts;
+    }
+
+    const GpuMesh& PrimitiveMesh(PrimitiveType p) const { return meshes[static_cast<std::size_t>(p)]; }
+
+    void DrawGeometry(const MeshRenderer& r) {
+        if (r.model)
+            for (const GpuMesh& g : ModelFor(r.model)) g.Draw();
+        else
+            PrimitiveMesh(r.mesh).Draw();
+    }
+
     void DropUnusedTextures() {
         std::erase_if(textures, [](const auto& kv) { return kv.second.source.expired(); });
+        std::erase_if(models, [](const auto& kv) { return kv.second.source.expired(); });
     }
 
     void EnsureTargets(const QualitySettings::Level& level) {
@@ -271,37 +337,62 @@ struct Renderer::Impl {
         // A mirroring scale turns the winding around.
         glFrontFace(det < 0 ? GL_CCW : GL_CW);
         Color c = r.EffectiveColor();
+        Vector2 tiling = r.material ? r.material->mainTextureScale : Vector2{1, 1};
+        std::shared_ptr<Texture2D> texture;
+        if (d.part >= 0) {
+            const Model::Part& part = r.model->parts[static_cast<std::size_t>(d.part)];
+            c = r.PartColor(part);
+            tiling = r.PartTiling(part);
+            texture = r.PartTexture(part);
+        } else {
+            texture = r.EffectiveTexture();
+        }
         glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         glUniform4f(u.color, c.r, c.g, c.b, c.a);
-        Vector2 tiling = r.material ? r.material->mainTextureScale : Vector2{1, 1};
         glUniform2f(u.tiling, tiling.x, tiling.y);
-        TextureFor(r.EffectiveTexture()).Bind(0);
-        meshes[static_cast<std::size_t>(r.mesh)].Draw();
+        TextureFor(texture).Bind(0);
+        d.gpu->Draw();
         ++stats.drawCalls;
     }
 
     // Renders the main light's shadow map when the level has shadows; false when there is none
     // this frame. Leaves `target` bound.
     bool RenderShadows(const Camera& cam, const QualitySettings::Level& level, const RenderTarget& target,
-                       const Vector3& lightDirection, const std::vector<Draw>& opaque, glm::mat4& shadowMatrix) {
+                       const Vector3& lightDirection, const std::vector<ShadowPass::Caster>& casters,
+                       glm::mat4& shadowMatrix) {
         if (level.shadowMapSize <= 0 || shadowsFailed)
             return false;
         try {
             if (!shadows)
                 shadows = std::make_unique<ShadowPass>();
-            std::vector<ShadowPass::Caster>& casters = casterScratch;
-            casters.clear();
-            casters.reserve(opaque.size());
-            for (const Draw& d : opaque) casters.push_back({d.renderer->mesh, d.model, BoundsOf(d.renderer->mesh).extents});
             shadowMatrix = shadows->Render(level.shadowMapSize, lightDirection, cam.GetTransform().Position(),
-                                           kShadowRadius, casters,
-                                           [this](PrimitiveType p) { meshes[static_cast<std::size_t>(p)].Draw(); });
+                                           kShadowRadius, casters);
             stats.shadowMapRedrawn = shadows->redrawn();
             stats.shadowCasters = shadows->castersDrawn();
         } catch (const std::exception& e) {
             shadowsFailed = true;
             Debug::LogError(std::string("renderer: shadows: ") + e.what() + "; drawing without them");
+            target.Bind();
+            return false;
+        }
+        target.Bind();
+        return true;
+    }
+
+    // The spot light's map, as above.
+    bool RenderSpotShadows(const QualitySettings::Level& level, const RenderTarget& target, const Light& spot,
+                           const std::vector<ShadowPass::Caster>& casters, glm::mat4& matrix) {
+        if (level.shadowMapSize <= 0 || spotShadowsFailed)
+            return false;
+        try {
+            if (!spotShadows)
+                spotShadows = std::make_unique<ShadowPass>();
+            matrix = spotShadows->RenderSpot(std::max(256, level.shadowMapSize / 4), spot.position(), spot.direction(),
+                                             std::clamp(spot.spotAngle, 1.0f, 179.0f), spot.range, casters);
+        } catch (const std::exception& e) {
+            spotShadowsFailed = true;
+            Debug::LogError(std::string("renderer: spot light shadows: ") + e.what() + "; drawing without them");
             target.Bind();
             return false;
         }
@@ -315,28 +406,65 @@ struct Renderer::Impl {
         const glm::mat4 view = cam.worldToCameraMatrix();
         const glm::mat4 viewProjection = cam.projectionMatrix(aspect) * view;
 
-        std::array<float, kMaxLights * 3> toLight{}, lightColor{};
-        int count = 0;
-        // The brightest light casts the shadows.
-        int mainLight = -1;
-        float mainStrength = 0;
-        Vector3 mainDirection{0, -1, 0};
+        // Directional lights first, then the point and spot lights nearest the camera that can
+        // reach it, up to kMaxLights.
+        const Vector3 eye = cam.GetTransform().Position();
+        std::vector<FrameLight> chosen;
         for (Light* l : FindObjectsOfType<Light>()) {
-            if (!l->Enabled() || count == kMaxLights)
+            if (!l->Enabled())
                 continue;
             Vector3 dir = l->direction();
             if (!std::isfinite(dir.x) || !std::isfinite(dir.y) || !std::isfinite(dir.z))
                 continue;
-            for (int k = 0; k < 3; ++k) {
-                toLight[static_cast<std::size_t>(count * 3 + k)] = -dir[k];
-                float ck = k == 0 ? l->color.r : k == 1 ? l->color.g : l->color.b;
-                lightColor[static_cast<std::size_t>(count * 3 + k)] = ck * l->intensity;
+            float score = -1;
+            if (l->type != LightType::Directional) {
+                const Vector3 p = l->position();
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || !(l->range > 0) ||
+                    !std::isfinite(l->range))
+                    continue;
+                score = std::max(0.0f, glm::length(p - eye) - l->range);
             }
-            float strength = std::max({l->color.r, l->color.g, l->color.b}) * l->intensity;
-            if (std::isfinite(strength) && strength > mainStrength) {
+            chosen.push_back({l, score});
+        }
+        std::stable_sort(chosen.begin(), chosen.end(),
+                         [](const FrameLight& a, const FrameLight& b) { return a.score < b.score; });
+        if (chosen.size() > static_cast<std::size_t>(kMaxLights))
+            chosen.resize(kMaxLights);
+
+        std::array<float, kMaxLights * 4> lightPos{};
+        std::array<float, kMaxLights * 3> lightDir{}, lightColor{}, lightCone{};
+        int count = 0;
+        // The brightest directional light casts the shadows; so does the spot light nearest the camera.
+        int mainLight = -1, spotLight = -1;
+        float mainStrength = 0, spotDistance = 0;
+        Vector3 mainDirection{0, -1, 0};
+        for (const FrameLight& f : chosen) {
+            const Light& l = *f.light;
+            const Vector3 dir = l.direction(), pos = l.position();
+            const auto i = static_cast<std::size_t>(count);
+            for (int k = 0; k < 3; ++k) {
+                lightPos[i * 4 + static_cast<std::size_t>(k)] = l.type == LightType::Directional ? 0.0f : pos[k];
+                lightDir[i * 3 + static_cast<std::size_t>(k)] = dir[k];
+                float ck = k == 0 ? l.color.r : k == 1 ? l.color.g : l.color.b;
+                lightColor[i * 3 + static_cast<std::size_t>(k)] = ck * l.intensity;
+            }
+            lightPos[i * 4 + 3] = static_cast<float>(static_cast<int>(l.type));
+            const float half = glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f);
+            lightCone[i * 3] = l.range;
+            lightCone[i * 3 + 1] = std::cos(half);
+            lightCone[i * 3 + 2] = std::cos(half * 0.8f);
+            const float strength = std::max({l.color.r, l.color.g, l.color.b}) * l.intensity;
+            if (l.type == LightType::Directional && l.shadows && std::isfinite(strength) && strength > mainStrength) {
                 mainStrength = strength;
                 mainLight = count;
                 mainDirection = dir;
+            }
+            // By distance itself: every light whose reach covers the camera scores 0 above.
+            const float away = glm::length(pos - eye);
+            if (l.type == LightType::Spot && l.shadows && std::isfinite(strength) && strength > 0 &&
+                (spotLight < 0 || away < spotDistance)) {
+                spotLight = count;
+                spotDistance = away;
             }
             ++count;
         }
@@ -357,23 +485,36 @@ struct Renderer::Impl {
                     continue;
                 glm::mat4 model = r->GetTransform().LocalToWorldMatrix();
                 float depth = (view * model[3]).z;
-                const bool seeThrough = r->EffectiveColor().a < 0.999f;
-                Draw d{r, model, depth, r->material ? r->material->mainTexture().get() : nullptr};
-                if (!seeThrough)
-                    casting.push_back(d);
                 glm::vec3 centre, extents;
-                WorldBounds(r->mesh, model, centre, extents);
-                if (!frustum.MayContain(centre, extents)) {
+                WorldBounds(*r, model, centre, extents);
+                const bool inView = frustum.MayContain(centre, extents);
+                if (!inView)
                     ++stats.culled;
-                    continue;
+                // A model draws part by part, each see-through or not by its own colour.
+                const auto add = [&](Color c, const Texture2D* tex, int part, const GpuMesh* gpu) {
+                    const bool seeThrough = c.a < 0.999f;
+                    Draw d{r, model, depth, tex, part, gpu};
+                    if (!seeThrough)
+                        casting.push_back(d);
+                    if (inView)
+                        (seeThrough ? transparent : opaque).push_back(d);
+                };
+                if (r->model) {
+                    const std::vector<GpuMesh>& gpu = ModelFor(r->model);
+                    for (std::size_t p = 0; p < gpu.size(); ++p) {
+                        const Model::Part& part = r->model->parts[p];
+                        add(r->PartColor(part), r->PartTexture(part).get(), static_cast<int>(p), &gpu[p]);
+                    }
+                } else {
+                    add(r->EffectiveColor(), r->material ? r->material->mainTexture().get() : nullptr, -1,
+                        &PrimitiveMesh(r->mesh));
                 }
-                (seeThrough ? transparent : opaque).push_back(d);
             }
         }
         // Opaque meshes by state (mesh, then texture), near to far within each, so a frame binds
         // each mesh and texture once and the depth test rejects hidden fragments early.
         std::sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) {
-            if (a.renderer->mesh != b.renderer->mesh) return a.renderer->mesh < b.renderer->mesh;
+            if (a.gpu != b.gpu) return std::less<const GpuMesh*>()(a.gpu, b.gpu);
             if (a.texture != b.texture) return std::less<const Texture2D*>()(a.texture, b.texture);
             if (a.viewDepth != b.viewDepth) return a.viewDepth < b.viewDepth;
             return a.renderer->GetInstanceID() < b.renderer->GetInstanceID();
@@ -381,12 +522,38 @@ struct Renderer::Impl {
         // The casters in a stable order (the registry's changes with enables): by mesh, then pose.
         std::sort(casting.begin(), casting.end(), [](const Draw& a, const Draw& b) {
             if (a.renderer->mesh != b.renderer->mesh) return a.renderer->mesh < b.renderer->mesh;
+            if (a.part != b.part) return a.part < b.part;
             return std::lexicographical_compare(&a.model[0][0], &a.model[0][0] + 16, &b.model[0][0], &b.model[0][0] + 16);
         });
 
-        glm::mat4 shadowMatrix(1);
-        const bool shadowed =
-            mainLight >= 0 && RenderShadows(cam, level, target, mainDirection, casting, shadowMatrix);
+        // The casters, with their bounds in their own space for the maps' regions.
+        std::vector<ShadowPass::Caster>& casters = casterScratch;
+        casters.clear();
+        if (level.shadowMapSize > 0 && (mainLight >= 0 || spotLight >= 0)) {
+            casters.reserve(casting.size());
+            for (const Draw& d : casting) {
+                Vector3 lo, hi;
+                d.renderer->LocalBounds(lo, hi);
+                casters.push_back({d.gpu, d.model, (hi - lo) * 0.5f, (lo + hi) * 0.5f});
+            }
+        }
+        glm::mat4 shadowMatrix(1), spotMatrix(1);
+        const bool shadowed = mainLight >= 0 && RenderShadows(cam, level, target, mainDirection, casters, shadowMatrix);
+        const Light* spot = spotLight >= 0 ? chosen[static_cast<std::size_t>(spotLight)].light : nullptr;
+        bool spotShadowed = false;
+        if (spot && !casters.empty()) {
+            // Only what lies within the spot light's reach can shadow what it lights.
+            std::vector<ShadowPass::Caster> near;
+            near.reserve(casters.size());
+            const Vector3 from = spot->position();
+            for (const ShadowPass::Caster& c : casters) {
+                const glm::vec3 centre(c.model * glm::vec4(c.centre, 1));
+                const glm::mat3 m(c.model);
+                const glm::vec3 ext = glm::abs(m[0]) * c.extent.x + glm::abs(m[1]) * c.extent.y + glm::abs(m[2]) * c.extent.z;
+                if (glm::length(centre - from) <= spot->range + glm::length(ext)) near.push_back(c);
+            }
+            spotShadowed = RenderSpotShadows(level, target, *spot, near, spotMatrix);
+        }
 
         glUseProgram(program.id());
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -394,8 +561,11 @@ struct Renderer::Impl {
         glUniform1i(u.mainTex, 0);
         glUniform1i(u.look, cam.rendererIndex == Camera::kEyeVisionLook ? 1 : 0);
         glUniform1i(u.lightCount, count);
-        glUniform3fv(u.toLight, kMaxLights, toLight.data());
+        glUniform4fv(u.lightPos, kMaxLights, lightPos.data());
+        glUniform3fv(u.lightDir, kMaxLights, lightDir.data());
         glUniform3fv(u.lightColor, kMaxLights, lightColor.data());
+        glUniform3fv(u.lightCone, kMaxLights, lightCone.data());
+
         glUniform1i(u.shadowMap, 1);
         glUniform1i(u.shadowMode, shadowed ? (level.shadowFiltering ? 2 : 1) : 0);
         glUniform1i(u.shadowLight, mainLight);
@@ -407,6 +577,16 @@ struct Renderer::Impl {
             glUniform1f(u.shadowDepthBias, shadows->texelSize() / shadows->depthRange());
             stats.shadowMapSize = shadows->size();
         }
+        glUniform1i(u.spotMap, 2);
+        glUniform1i(u.spotMode, spotShadowed ? (level.shadowFiltering ? 2 : 1) : 0);
+        glUniform1i(u.spotLight, spotShadowed ? spotLight : -1);
+        if (spotShadowed) {
+            spotShadows->Bind(2, level.shadowFiltering);
+            glUniformMatrix4fv(u.spotMatrix, 1, GL_FALSE, glm::value_ptr(spotMatrix));
+            glUniform1f(u.spotTexelPerMetre, spotShadows->texelSize());
+            stats.spotShadowMapSize = spotShadows->size();
+        }
+
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         // The frame stays opaque whatever alpha a texture carries, so screenshots are too.
@@ -487,7 +667,8 @@ void Renderer::OnRender() {
     glClearColor(clear.r, clear.g, clear.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) {
-        m.DrawScene(*cam, ambientLight, desc, target);
+        const RenderSettings* settings = RenderSettings::Current();
+        m.DrawScene(*cam, settings ? settings->ambientLight : ambientLight, desc, target);
         // Highlights over the finished 3D image, through walls.
         try {
             if (!m.outlines)
@@ -495,7 +676,7 @@ void Renderer::OnRender() {
             const float aspect = static_cast<float>(m.width) / static_cast<float>(m.height);
             const glm::mat4 vp = cam->projectionMatrix(aspect) * cam->worldToCameraMatrix();
             m.stats.outlines = m.outlines->Draw(target, vp, static_cast<float>(target.width()) / static_cast<float>(m.width),
-                                                [&m](PrimitiveType p) { m.meshes[static_cast<std::size_t>(p)].Draw(); });
+                                                [&m](const MeshRenderer& r) { m.DrawGeometry(r); });
         } catch (const std::exception& e) {
             Debug::LogError(std::string("renderer: outlines: ") + e.what());
         }

@@ -1,6 +1,7 @@
 // Draws the loaded scenes into the current OpenGL 3.3 context once per frame, from the camera with
-// the highest depth, with Lambert shading of directional lights plus an ambient term (the
-// brightest light casting shadows at the quality levels that have them), then the live particles
+// the highest depth, with Lambert shading of directional, point and spot lights plus an ambient
+// term (the brightest directional light and the spot light nearest the camera casting shadows at
+// the quality levels that have them), then the live particles
 // of the playing particle systems; keeps the last frame for screenshots. Desktop only: headless
 // runs install no renderer.
 #pragma once
@@ -20,7 +21,7 @@ class UiDrawList;
 
 class Renderer : public Service {
 public:
-    static constexpr int kMaxLights = 4;
+    static constexpr int kMaxLights = 8;
 
     struct FrameStats {
         int width = 0, height = 0;              // window
@@ -37,6 +38,7 @@ public:
         int culled = 0;         // renderers left out: their bounds lie outside the view
         bool shadowMapRedrawn = false;  // false: the map of an earlier frame was still right
         int shadowCasters = 0;  // meshes drawn into the shadow map this frame
+        int spotShadowMapSize = 0;  // side of the spot light's shadow map drawn; 0: none
     };
 
     // Needs a current OpenGL 3.3 core context for its whole life (it is destroyed before the
@@ -55,7 +57,8 @@ public:
     std::vector<std::uint8_t> ReadFrame(int& width, int& height);
     const FrameStats& LastFrame() const;
 
-    // Light that reaches every surface regardless of the lights (linear RGB).
+    // Light that reaches every surface regardless of the lights (linear RGB), unless a scene's
+    // RenderSettings gives its own.
     Color ambientLight{0.35f, 0.35f, 0.38f, 1};
     // The screen controls' draw list of this frame (null: none), drawn over the 3D image.
     std::function<const UiDrawList*()> uiSource;

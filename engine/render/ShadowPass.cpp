@@ -72,8 +72,7 @@ void ShadowPass::Allocate(int size) {
 }
 
 glm::mat4 ShadowPass::Render(int size, const Vector3& lightDirection, const Vector3& centre, float radius,
-                             const std::vector<Caster>& casters,
-                             const std::function<void(PrimitiveType)>& drawMesh) {
+                             const std::vector<Caster>& casters) {
     if (size != size_) {
         Allocate(size);
         valid_ = false;
@@ -101,7 +100,7 @@ glm::mat4 ShadowPass::Render(int size, const Vector3& lightDirection, const Vect
     inRegion_.clear();
     for (const Caster& caster : casters) {
         const glm::mat4 m = viewProjection * caster.model;
-        const glm::vec3 mid(m[3]);
+        const glm::vec3 mid(m * glm::vec4(caster.centre, 1));
         const glm::vec3 half = (glm::abs(glm::vec3(m[0])) + glm::abs(glm::vec3(m[1])) + glm::abs(glm::vec3(m[2]))) *
                                caster.extent;
         const bool outside = mid.x - half.x > 1 || mid.x + half.x < -1 || mid.y - half.y > 1 || mid.y + half.y < -1 ||
@@ -109,7 +108,7 @@ glm::mat4 ShadowPass::Render(int size, const Vector3& lightDirection, const Vect
         if (!outside) inRegion_.push_back(caster);
     }
     const auto same = [](const Caster& a, const Caster& b) {
-        return a.mesh == b.mesh && a.model == b.model && a.extent == b.extent;
+        return a.mesh == b.mesh && a.model == b.model && a.extent == b.extent && a.centre == b.centre;
     };
     redrawn_ = !valid_ || viewProjection != drawnViewProjection_ ||
                !std::equal(inRegion_.begin(), inRegion_.end(), drawn_.begin(), drawn_.end(), same);
@@ -132,7 +131,7 @@ glm::mat4 ShadowPass::Render(int size, const Vector3& lightDirection, const Vect
     glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     for (const Caster& caster : inRegion_) {
         glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(caster.model));
-        drawMesh(caster.mesh);
+        caster.mesh->Draw();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
@@ -141,6 +140,48 @@ glm::mat4 ShadowPass::Render(int size, const Vector3& lightDirection, const Vect
     drawnViewProjection_ = viewProjection;
     valid_ = true;
     return bias * viewProjection;
+}
+
+glm::mat4 ShadowPass::RenderSpot(int size, const Vector3& position, const Vector3& direction, float angle, float range,
+                                 const std::vector<Caster>& casters) {
+    if (size != size_)
+        Allocate(size);
+    const glm::vec3 dir = glm::normalize(direction);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const float nearPlane = std::max(0.05f, range * 0.002f);
+    const float farPlane = std::max(range, nearPlane * 2);
+    const float fov = glm::radians(std::clamp(angle, 1.0f, 179.0f));
+    const glm::mat4 viewProjection =
+        glm::perspective(fov, 1.0f, nearPlane, farPlane) * glm::lookAt(glm::vec3(position), glm::vec3(position) + dir, up);
+    // World width of a texel one metre from the light.
+    texel_ = 2 * std::tan(fov / 2) / static_cast<float>(size);
+    depthRange_ = farPlane - nearPlane;
+    DrawCasters(viewProjection, casters);
+    const glm::mat4 bias = glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+    return bias * viewProjection;
+}
+
+void ShadowPass::DrawCasters(const glm::mat4& viewProjection, const std::vector<Caster>& casters) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_.get());
+    glViewport(0, 0, size_, size_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // Both sides cast: planes and quads are one-sided, and the lit side may face away from the light.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(program_.id());
+    glUniformMatrix4fv(uViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    for (const Caster& caster : casters) {
+        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(caster.model));
+        caster.mesh->Draw();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+    glUseProgram(0);
 }
 
 void ShadowPass::Bind(int unit, bool filtered) const {

@@ -1,6 +1,7 @@
-// The depth map of the main directional light: the opaque meshes drawn depth-only from the light's
-// orthographic view over a square region around a point (the camera), for the lit shader to test
-// its fragments against. Internal to the renderer; needs the renderer's GL context.
+// A light's depth map: the opaque meshes drawn depth-only from the main directional light's
+// orthographic view over a square region around a point (the camera), or from a spot light's
+// perspective view over its cone, for the lit shader to test its fragments against. Internal to
+// the renderer; needs the renderer's GL context.
 #pragma once
 
 #include <functional>
@@ -8,7 +9,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/GlHandle.h"
-#include "engine/render/PrimitiveType.h"
+#include "engine/render/GpuMesh.h"
 #include "engine/render/ShaderProgram.h"
 
 namespace engine {
@@ -16,10 +17,11 @@ namespace engine {
 class ShadowPass {
 public:
     struct Caster {
-        PrimitiveType mesh;
+        const GpuMesh* mesh;
         glm::mat4 model;
-        // Half extents of the mesh's bounds in its own space (centred on its origin).
+        // Half extents and centre of the mesh's bounds in its own space.
         glm::vec3 extent{1, 1, 1};
+        glm::vec3 centre{0, 0, 0};
     };
 
     ShadowPass();
@@ -29,11 +31,15 @@ public:
     // of `centre` across the light and casters up to kCasterReach metres further towards the
     // light. The region moves in steps of kRegionStep metres, so the map of the last frame is kept
     // (nothing drawn) while the size, the light, the region and the casters in it are unchanged.
-    // `drawMesh` draws one built-in mesh with attribute 0 as the position. Leaves the map's
-    // framebuffer bound; the caller binds its own target afterwards. Returns the matrix from world
-    // space to the map's texture coordinates and depth (0..1).
+    // Leaves the map's framebuffer bound; the caller binds its own target afterwards. Returns the
+    // matrix from world space to the map's texture coordinates and depth (0..1).
     glm::mat4 Render(int size, const Vector3& lightDirection, const Vector3& centre, float radius,
-                     const std::vector<Caster>& casters, const std::function<void(PrimitiveType)>& drawMesh);
+                     const std::vector<Caster>& casters);
+    // A spot light's map, drawn every call: seen from `position` along `direction` through a cone
+    // of `angle` degrees, out to `range` metres. The matrix returned gives homogeneous coordinates
+    // (divide by w).
+    glm::mat4 RenderSpot(int size, const Vector3& position, const Vector3& direction, float angle, float range,
+                         const std::vector<Caster>& casters);
 
     // Binds the map for a sampler2DShadow on `unit`: `filtered` compares with bilinear weights
     // (smooth edges under percentage-closer filtering), else with the nearest texel.
@@ -53,6 +59,7 @@ public:
 
 private:
     void Allocate(int size);
+    void DrawCasters(const glm::mat4& viewProjection, const std::vector<Caster>& casters);
 
     ShaderProgram program_;
     GLint uModel_, uViewProjection_;

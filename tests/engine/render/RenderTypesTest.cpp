@@ -21,8 +21,9 @@ TEST(RenderTypes, RegistersTheComponentsWithTheirFields) {
         std::vector<std::string> fields;
     } cases[] = {
         {"Camera", {"fieldOfView", "nearClipPlane", "farClipPlane", "backgroundColor", "depth", "rendererIndex"}},
-        {"MeshRenderer", {"mesh", "material", "color"}},
-        {"Light", {"color", "intensity"}},
+        {"MeshRenderer", {"mesh", "model", "material", "color"}},
+        {"Light", {"lightType", "color", "intensity", "range", "spotAngle", "shadows"}},
+        {"RenderSettings", {"ambientLight"}},
     };
     auto& reg = ComponentRegistry::Global();
     for (auto& c : cases) {
@@ -116,6 +117,41 @@ TEST_F(RenderScene, HugeNamesAreQuotedByAShortPrefix) {
             EXPECT_NE(what.find("'mmmm"), std::string::npos) << what.substr(0, 500);
             EXPECT_NE(what.find("...' (1048576 bytes)"), std::string::npos) << what.substr(0, 500);
         }
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+class LightScene : public testing::RenderWorldTest {};
+
+TEST_F(LightScene, LightsReadTheirTypeRangeAndConeAndAnUnknownTypeIsRefused) {
+    world_.LoadJson(R"({"objects": [
+        {"id": "lamp", "name": "Lamp", "components": [{"type": "Light", "lightType": "Spot", "range": 6,
+            "spotAngle": 50, "shadows": false}]},
+        {"id": "bulb", "name": "Bulb", "components": [{"type": "Light", "lightType": "Point"}]},
+        {"id": "sky", "name": "Sky", "components": [{"type": "Light"}]}
+    ]})");
+    auto* lamp = world_.Find("Lamp")->GetComponent<Light>();
+    EXPECT_EQ(lamp->type, LightType::Spot);
+    EXPECT_FLOAT_EQ(lamp->range, 6);
+    EXPECT_FLOAT_EQ(lamp->spotAngle, 50);
+    EXPECT_FALSE(lamp->shadows);
+    auto* bulb = world_.Find("Bulb")->GetComponent<Light>();
+    EXPECT_EQ(bulb->type, LightType::Point);
+    EXPECT_FLOAT_EQ(bulb->range, 10);
+    EXPECT_TRUE(bulb->shadows);
+    EXPECT_EQ(world_.Find("Sky")->GetComponent<Light>()->type, LightType::Directional);
+    try {
+        world_.LoadJson(R"({"objects": [{"id": "x", "name": "X", "components": [{"type": "Light", "lightType": "Torch"}]}]})",
+                        "Bad");
+        ADD_FAILURE() << "an unknown light type loaded";
+    } catch (const SceneError& e) {
+        EXPECT_NE(std::string(e.what()).find("unknown light type 'Torch' (known: Directional, Point, Spot)"), std::string::npos)
+            << e.what();
     }
 }
 

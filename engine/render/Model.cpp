@@ -1,0 +1,137 @@
+#include "engine/render/Model.h"
+
+#include <fstream>
+#include <stdexcept>
+
+#include <assimp/Importer.hpp>
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include "engine/io/QuoteInput.h"
+
+namespace engine {
+
+namespace {
+
+constexpr unsigned kImportSteps = aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_PreTransformVertices |
+                                  aiProcess_SortByPType | aiProcess_JoinIdenticalVertices |
+                                  aiProcess_ValidateDataStructure | aiProcess_FindInvalidData;
+
+[[noreturn]] void Refuse(const std::string& name, const std::string& why) {
+    throw std::runtime_error("model " + QuoteInput(name) + ": " + why);
+}
+
+std::shared_ptr<Texture2D> TextureOf(const aiScene& scene, const aiMaterial& mat, const std::string& name,
+                                     const std::filesystem::path& folder) {
+    aiString path;
+    if (mat.GetTexture(aiTextureType_BASE_COLOR, 0, &path) != AI_SUCCESS &&
+        mat.GetTexture(aiTextureType_DIFFUSE, 0, &path) != AI_SUCCESS)
+        return nullptr;
+    if (const aiTexture* embedded = scene.GetEmbeddedTexture(path.C_Str())) {
+        if (embedded->mHeight != 0)
+            Refuse(name, "uncompressed embedded textures are not supported (store the image as PNG)");
+        return Texture2D::Decode(reinterpret_cast<const std::uint8_t*>(embedded->pcData), embedded->mWidth,
+                                 name + "/" + std::string(path.C_Str()));
+    }
+    if (folder.empty())
+        Refuse(name, "texture " + QuoteInput(path.C_Str()) + " lies outside the file");
+    // A texture file beside the model: names from the file stay inside its folder.
+    std::filesystem::path rel(path.C_Str());
+    for (auto& part : rel)
+        if (part == "..") Refuse(name, "texture " + QuoteInput(path.C_Str()) + " is outside the model's folder");
+    if (rel.is_absolute()) Refuse(name, "texture " + QuoteInput(path.C_Str()) + " is an absolute path");
+    return Texture2D::LoadPng(folder / rel);
+}
+
+std::shared_ptr<Material> MaterialOf(const aiScene& scene, unsigned index, const std::string& name,
+                                     const std::filesystem::path& folder) {
+    auto out = std::make_shared<Material>(name + "#" + std::to_string(index));
+    if (index >= scene.mNumMaterials) return out;
+    const aiMaterial& mat = *scene.mMaterials[index];
+    aiColor4D c(1, 1, 1, 1);
+    if (mat.Get(AI_MATKEY_BASE_COLOR, c) != AI_SUCCESS) mat.Get(AI_MATKEY_COLOR_DIFFUSE, c);
+    float opacity = 1;
+    if (mat.Get(AI_MATKEY_OPACITY, opacity) == AI_SUCCESS && opacity < c.a) c.a = opacity;
+    out->color = {math::Clamp01(c.r), math::Clamp01(c.g), math::Clamp01(c.b), math::Clamp01(c.a)};
+    if (auto tex = TextureOf(scene, mat, name, folder)) out->SetTexture("_MainTex", std::move(tex));
+    return out;
+}
+
+std::shared_ptr<Model> Convert(const aiScene* scene, const std::string& name, const std::filesystem::path& folder) {
+    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) Refuse(name, "the file holds no scene");
+    std::size_t vertices = 0;
+    for (unsigned i = 0; i < scene->mNumMeshes; ++i) vertices += scene->mMeshes[i]->mNumVertices;
+    if (vertices > Model::kMaxVertices)
+        Refuse(name, std::to_string(vertices) + " vertices, more than " + std::to_string(Model::kMaxVertices));
+    auto model = std::make_shared<Model>();
+    model->name = name;
+    bool first = true;
+    for (unsigned i = 0; i < scene->mNumMeshes; ++i) {
+        const aiMesh& src = *scene->mMeshes[i];
+        if (!(src.mPrimitiveTypes & aiPrimitiveType_TRIANGLE) || !src.HasNormals()) continue;
+        Model::Part part;
+        part.mesh.vertices.reserve(src.mNumVertices);
+        for (unsigned v = 0; v < src.mNumVertices; ++v) {
+            // Mirroring X turns the file's right-handed space into this engine's left-handed one.
+            const aiVector3D& p = src.mVertices[v];
+            const aiVector3D& n = src.mNormals[v];
+            Vector2 uv{0, 0};
+            if (src.HasTextureCoords(0)) uv = {src.mTextureCoords[0][v].x, src.mTextureCoords[0][v].y};
+            const Vector3 pos{-p.x, p.y, p.z};
+            part.mesh.AddVertex(pos, Vector3{-n.x, n.y, n.z}, uv);
+            if (first) {
+                model->boundsMin = model->boundsMax = pos;
+                first = false;
+            }
+            model->boundsMin = glm::min(model->boundsMin, pos);
+            model->boundsMax = glm::max(model->boundsMax, pos);
+        }
+        for (unsigned f = 0; f < src.mNumFaces; ++f) {
+            const aiFace& face = src.mFaces[f];
+            if (face.mNumIndices != 3) continue;
+            if (face.mIndices[0] >= src.mNumVertices || face.mIndices[1] >= src.mNumVertices ||
+                face.mIndices[2] >= src.mNumVertices)
+                Refuse(name, "a face refers to a vertex the mesh does not have");
+            // The mirror reverses the winding; AddTriangle turns each face by its vertices' normals.
+            part.mesh.AddTriangle(face.mIndices[0], face.mIndices[1], face.mIndices[2]);
+        }
+        if (part.mesh.indices.empty()) continue;
+        part.material = MaterialOf(*scene, src.mMaterialIndex, name, folder);
+        model->parts.push_back(std::move(part));
+    }
+    if (model->parts.empty()) Refuse(name, "the file has no triangles");
+    return model;
+}
+
+}  // namespace
+
+int Model::TriangleCount() const {
+    int n = 0;
+    for (const Part& p : parts) n += p.mesh.TriangleCount();
+    return n;
+}
+
+std::shared_ptr<Model> Model::FromMemory(const std::uint8_t* data, std::size_t size, const std::string& name) {
+    if (!data || size == 0) Refuse(name, "the file is empty");
+    if (size > kMaxFileBytes) Refuse(name, std::to_string(size) + " bytes, more than " + std::to_string(kMaxFileBytes));
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFileFromMemory(data, size, kImportSteps, "glb");
+    if (!scene) Refuse(name, std::string("not a readable glTF file: ") + importer.GetErrorString());
+    return Convert(scene, name, {});
+}
+
+std::shared_ptr<Model> Model::LoadFile(const std::filesystem::path& file) {
+    const std::string name = file.filename().string();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) Refuse(name, "cannot be read: " + ec.message());
+    if (size > kMaxFileBytes) Refuse(name, std::to_string(size) + " bytes, more than " + std::to_string(kMaxFileBytes));
+    if (size == 0) Refuse(name, "the file is empty");
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(file.string(), kImportSteps);
+    if (!scene) Refuse(name, std::string("not a readable glTF file: ") + importer.GetErrorString());
+    return Convert(scene, file.stem().string(), file.parent_path());
+}
+
+}  // namespace engine
