@@ -21,10 +21,15 @@ import copy
 import json
 import math
 import os
+import struct
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PREFAB_DIR = os.path.join(ROOT, "content", "prefabs", "kit")
+MODEL_DIR = os.path.join(ROOT, "content", "resources", "Models", "kit")
+# Pieces are drawn from models (one .glb per object that has parts); False writes one primitive
+# child per part instead, for an engine without model files.
+USE_MODELS = True
 NO_TASK = -1
 
 # ---------------------------------------------------------------- palette
@@ -53,6 +58,7 @@ SCREEN = [0.10, 0.16, 0.24, 1]
 GLASS = [0.65, 0.82, 0.92, 0.35]
 WATER = [0.45, 0.68, 0.85, 0.6]
 BULB = [1.0, 0.97, 0.80, 1]
+LAMP_LIGHT = [1.0, 0.86, 0.62, 1]
 BURGUNDY = [0.45, 0.10, 0.14, 1]
 SKY = [0.45, 0.65, 0.85, 1]
 HILL = [0.30, 0.55, 0.25, 1]
@@ -87,6 +93,8 @@ class Node:
         self.parts, self.colliders, self.children = [], [], []
         self.components = components or []
         self.layer, self.tag = layer, tag
+        # A material resource that dresses every part (the parts' own colours are then unused).
+        self.material = None
 
     def add(self, *parts):
         self.parts.extend(parts)
@@ -165,9 +173,9 @@ def _(n):
 
 @piece("Television", "a flat television on a low cabinet, 1.2 m wide, screen facing -Z")
 def _(n):
-    n.add(box([0, 0.25, 0], [1.4, 0.45, 0.42], WALNUT))
+    n.add(box([0, 0.225, 0], [1.4, 0.45, 0.42], WALNUT))
     for x in (-0.35, 0.35):
-        n.add(box([x, 0.25, -0.212], [0.66, 0.39, 0.01], OAK))
+        n.add(box([x, 0.235, -0.212], [0.66, 0.37, 0.01], OAK))
     n.add(box([0, 0.5, 0.02], [0.3, 0.04, 0.2], BLACK))
     n.add(box([0, 0.56, 0.02], [0.06, 0.1, 0.04], BLACK))
     n.add(box([0, 0.95, 0.02], [1.2, 0.7, 0.05], BLACK))
@@ -208,7 +216,7 @@ def _(n):
     for i, (x, y, z, d) in enumerate([(0, 0.9, 0, 0.45), (0.16, 0.78, 0.05, 0.32), (-0.15, 0.8, -0.06, 0.34),
                                       (0.05, 0.72, -0.17, 0.28), (-0.04, 1.02, 0.1, 0.3), (0.1, 0.98, -0.1, 0.26)]):
         n.add(sph([x, y, z], d, GREEN_LEAF if i % 2 == 0 else DARK_LEAF))
-    n.collide([0, 0.4, 0], [0.4, 0.8, 0.4])
+    n.collide([0, 0.55, 0], [0.5, 1.1, 0.5])
 
 
 @piece("Rug", "a patterned rug, 2.0 x 1.4 m, lying on the floor (no collider)")
@@ -286,7 +294,7 @@ def _(n):
     n.add(box([0, y + 0.1, 0], [w, 0.04, 0.06], WHITE))
     n.add(box([0, y - h / 2 - 0.03, -0.08], [w + 0.15, 0.05, 0.2], WHITE))
     n.add(box([0, y, 0], [w - 2 * t, h - 2 * t, 0.01], GLASS))
-    n.collide([0, y, 0], [w, h, 0.12])
+    n.collide([0, y, 0], [w, h, 0.12]).collide([0, y - h / 2 - 0.03, -0.08], [w + 0.15, 0.05, 0.2])
 
 
 # ---------------------------------------------------------------- dining and study
@@ -398,6 +406,8 @@ def _(n):
     n.add(cyl([0, 1.45, 0], 0.42, 0.34, CREAM))
     n.add(sph([0, 1.38, 0], 0.1, BULB))
     n.collide([0, 0.8, 0], [0.34, 1.6, 0.34])
+    n.child(Node("light", "Lamp Light", [0, 1.4, 0], components=[
+        {"type": "Light", "lightType": "Point", "color": LAMP_LIGHT, "intensity": 1.3, "range": 6}]))
 
 
 @piece("TableLamp", "a bedside lamp, 0.5 m high", "lamp")
@@ -407,6 +417,8 @@ def _(n):
     n.add(cyl([0, 0.27, 0], 0.02, 0.1, CHROME))
     n.add(cyl([0, 0.4, 0], 0.3, 0.2, CREAM))
     n.collide([0, 0.25, 0], [0.3, 0.5, 0.3])
+    n.child(Node("light", "Lamp Light", [0, 0.4, 0], components=[
+        {"type": "Light", "lightType": "Point", "color": LAMP_LIGHT, "intensity": 1.0, "range": 4}]))
 
 
 @piece("CeilingLamp", "a pendant lamp hanging 0.6 m from the ceiling (origin on the ceiling)", "lamp")
@@ -416,6 +428,11 @@ def _(n):
     n.add(cyl([0, -0.52, 0], 0.18, 0.1, DARK_STEEL))
     n.add(cyl([0, -0.62, 0], 0.4, 0.12, DARK_STEEL))
     n.add(sph([0, -0.64, 0], 0.12, BULB))
+    # A wide downward spot lights the room below; a faint point light keeps the ceiling from black.
+    n.child(Node("light", "Lamp Light", [0, -0.66, 0], rot=[90, 0, 0], components=[
+        {"type": "Light", "lightType": "Spot", "color": LAMP_LIGHT, "intensity": 1.4, "range": 8, "spotAngle": 130}]))
+    n.child(Node("glow", "Lamp Glow", [0, -0.3, 0], components=[
+        {"type": "Light", "lightType": "Point", "color": LAMP_LIGHT, "intensity": 0.35, "range": 3, "shadows": False}]))
 
 
 # ---------------------------------------------------------------- kitchen and bathroom
@@ -461,6 +478,7 @@ def _(n):
     n.add(cyl([0, 1.0, 0.22], 0.035, 0.2, CHROME))
     n.add(cyl([0, 1.1, 0.14], 0.03, 0.18, CHROME, rot=[90, 0, 0]))
     n.add(box([0.1, 0.93, 0.22], [0.06, 0.03, 0.02], CHROME))
+    n.collide([0, 1.0, 0.18], [0.08, 0.24, 0.16])
 
 
 @piece("Bath", "a bathtub with water and a tap, 1.7 x 0.75 m, 0.55 m high")
@@ -475,7 +493,7 @@ def _(n):
     n.add(box([0, 0.38, 0], [w - 0.24, 0.02, d - 0.2], WATER))
     n.add(cyl([w / 2 - 0.06, h + 0.08, 0], 0.035, 0.16, CHROME))
     n.add(cyl([w / 2 - 0.14, h + 0.15, 0], 0.03, 0.18, CHROME, rot=[0, 0, 90]))
-    n.collide([0, h / 2, 0], [w, h, d])
+    n.collide([0, h / 2, 0], [w, h, d]).collide([w / 2 - 0.12, h + 0.08, 0], [0.2, 0.16, 0.06])
 
 
 @piece("Toilet", "a toilet with its cistern toward +Z, 0.4 x 0.7 m")
@@ -508,7 +526,7 @@ def _(n):
     # The walkable slope is one ramp under the step edges; a thin box at the side keeps the player on.
     ramp = n.child(Node("ramp", "Ramp", [0, steps * rise / 2, steps * run / 2], rot=[-angle, 0, 0]))
     ramp.collide([0, -0.05, 0], [w, 0.1, length])
-    n.collide([w / 2 + 0.03, steps * rise / 2 + 0.5, steps * run / 2], [0.06, steps * rise + 1.0, steps * run])
+    n.collide([w / 2 + 0.03, (steps * rise + 0.9) / 2, steps * run / 2], [0.06, steps * rise + 0.9, steps * run])
 
 
 @piece("Safe", "a floor safe, 0.6 m cube; its door is a locked Door fixture (KeyFound opens it), room for loot inside")
@@ -659,8 +677,265 @@ def _(n):
     n.add(box([0.01, 0, 0.05], [0.012, 0.008, 0.012], GOLD))
 
 
+
+# ---------------------------------------------------------------- the player's hand
+def along(a, b):
+    """Centre, length and Euler angles of a cylinder from point a to point b."""
+    d = [b[i] - a[i] for i in range(3)]
+    length = math.sqrt(sum(x * x for x in d))
+    u = [x / length for x in d]
+    # R = Ry(yaw) Rx(pitch) takes +Y to u: u = (sin(yaw) sin(pitch), cos(pitch), cos(yaw) sin(pitch)).
+    pitch = math.degrees(math.acos(max(-1.0, min(1.0, u[1]))))
+    yaw = math.degrees(math.atan2(u[0], u[2])) if abs(u[0]) + abs(u[2]) > 1e-9 else 0.0
+    return [(a[i] + b[i]) / 2 for i in range(3)], length, [pitch, yaw, 0]
+
+
+SLEEVE = [0.16, 0.18, 0.24, 1]
+CUFF = [0.10, 0.11, 0.15, 1]
+
+
+@piece("FirstPersonHand", "the player's right hand closed round the held tool, with its sleeve; the hand wears the shared hand material", "rig")
+def _(n):
+    # In the tool holder's frame: the tool lies along +Z through the origin, 6 cm across.
+    hand = n.child(Node("hand", "Hand"))
+    hand.material = "Materials/Hands"
+    skin = [1, 1, 1, 1]
+    hand.add(box([0.038, -0.006, 0.02], [0.034, 0.085, 0.1], skin, rot=[0, 0, 18]))
+    for i, z in enumerate((-0.016, 0.008, 0.032, 0.056)):
+        w = 0.022 if i < 3 else 0.019
+        hand.add(box([0.008, 0.036, z], [0.06, 0.024, w], skin, rot=[0, 0, -8]))
+        hand.add(box([-0.033, 0.012, z], [0.024, 0.05, w], skin, rot=[0, 0, 12]))
+        hand.add(sph([0.032, 0.04, z], 0.026, skin))
+    hand.add(box([0.02, 0.03, 0.086], [0.022, 0.02, 0.055], skin, rot=[0, -35, -20]))
+    hand.add(box([0.048, -0.035, -0.07], [0.06, 0.055, 0.07], skin))
+    # A grown man's fist round a 4-6 cm grip: the parts above are drawn a quarter larger about the grip.
+    k, pivot = 1.25, [0.0, 0.0, 0.02]
+    for part in hand.parts:
+        part["c"] = [pivot[i] + (part["c"][i] - pivot[i]) * k for i in range(3)]
+        part["s"] = [v * k for v in part["s"]]
+    sleeve = n.child(Node("sleeve", "Sleeve"))
+    c, length, rot = along([0.06, -0.05, -0.12], [0.16, -0.26, -0.62])
+    sleeve.add(cyl(c, 0.092, length, SLEEVE, rot=rot))
+    c, length, rot = along([0.058, -0.046, -0.105], [0.066, -0.062, -0.15])
+    sleeve.add(cyl(c, 0.1, length, CUFF, rot=rot))
+
+
+# ---------------------------------------------------------------- the tools' looks (worn in the shop's skins)
+# Along +Z through the origin, as the hand holds them; the tool prefabs draw them in their skin
+# material, so the parts' colours here only show in the showcase.
+@piece("ToolFlashlight", "the flashlight: a grip, a wide head and its switch, 0.3 m long", "tool")
+def _(n):
+    n.add(cyl([0, 0, 0.05], 0.042, 0.22, STEEL, rot=[90, 0, 0]))
+    n.add(cyl([0, 0, 0.175], 0.05, 0.03, STEEL, rot=[90, 0, 0]))
+    n.add(cyl([0, 0, 0.215], 0.068, 0.06, STEEL, rot=[90, 0, 0]))
+    n.add(cyl([0, 0, 0.247], 0.06, 0.006, BULB, rot=[90, 0, 0]))
+    n.add(box([0, 0.024, 0.11], [0.014, 0.01, 0.03], BLACK))
+    n.add(cyl([0, 0, -0.062], 0.046, 0.012, DARK_STEEL, rot=[90, 0, 0]))
+
+
+@piece("ToolCrowbar", "the crowbar: a bar with a flat end and a hooked claw, 0.6 m long", "tool")
+def _(n):
+    n.add(cyl([0, 0, 0.17], 0.026, 0.5, DARK_STEEL, rot=[90, 0, 0]))
+    n.add(box([0, -0.004, -0.1], [0.034, 0.012, 0.05], DARK_STEEL, rot=[12, 0, 0]))
+    # The claw bends down and back at the far end.
+    c, length, rot = along([0, 0, 0.41], [0, -0.05, 0.47])
+    n.add(cyl(c, 0.026, length, DARK_STEEL, rot=rot))
+    c, length, rot = along([0, -0.05, 0.47], [0, -0.1, 0.45])
+    n.add(cyl(c, 0.024, length, DARK_STEEL, rot=rot))
+    n.add(box([0, -0.115, 0.44], [0.036, 0.03, 0.01], DARK_STEEL, rot=[-30, 0, 0]))
+
+
+@piece("ToolScrewdriver", "the screwdriver: a ribbed handle and a steel shaft, 0.3 m long", "tool")
+def _(n):
+    n.add(cyl([0, 0, 0.01], 0.04, 0.13, RED_VELVET, rot=[90, 0, 0]))
+    for a in range(6):
+        x, y = 0.019 * math.cos(a * math.pi / 3), 0.019 * math.sin(a * math.pi / 3)
+        n.add(box([x, y, 0.01], [0.008, 0.008, 0.12], RED_VELVET, rot=[0, 0, a * 60]))
+    n.add(cyl([0, 0, 0.085], 0.03, 0.02, CHROME, rot=[90, 0, 0]))
+    n.add(cyl([0, 0, 0.17], 0.009, 0.15, CHROME, rot=[90, 0, 0]))
+    n.add(box([0, 0, 0.25], [0.012, 0.003, 0.02], CHROME))
+
+
+# ---------------------------------------------------------------- meshes
+def rot_matrix(euler):
+    """The engine's rotation for Euler angles in degrees: Z, then X, then Y (R = Ry Rx Rz)."""
+    x, y, z = (math.radians(a) for a in (euler or (0, 0, 0)))
+    cx, sx, cy, sy, cz, sz = math.cos(x), math.sin(x), math.cos(y), math.sin(y), math.cos(z), math.sin(z)
+    rx = [[1, 0, 0], [0, cx, -sx], [0, sx, cx]]
+    ry = [[cy, 0, sy], [0, 1, 0], [-sy, 0, cy]]
+    rz = [[cz, -sz, 0], [sz, cz, 0], [0, 0, 1]]
+
+    def mul(a, b):
+        return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+    return mul(ry, mul(rx, rz))
+
+
+def apply(m, v):
+    return [m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2], m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
+            m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]]
+
+
+def unit_box():
+    """(vertices, triangles) of a 1 m cube: each vertex (position, normal, uv)."""
+    verts, tris = [], []
+    for axis in range(3):
+        for sign in (-1, 1):
+            n = [0, 0, 0]
+            n[axis] = sign
+            u = [0, 0, 0]
+            v = [0, 0, 0]
+            u[(axis + 1) % 3] = 0.5
+            v[(axis + 2) % 3] = 0.5
+            c = [x * 0.5 for x in n]
+            base = len(verts)
+            for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                pos = [c[i] + su * u[i] + sv * v[i] for i in range(3)]
+                verts.append((pos, n, ((su + 1) / 2, (sv + 1) / 2)))
+            tris += [(base, base + 1, base + 2), (base, base + 2, base + 3)]
+    return verts, tris
+
+
+def unit_cylinder(segments=20):
+    """Diameter 1, height 2 along Y, as the built-in cylinder."""
+    verts, tris = [], []
+    for i in range(segments + 1):
+        a = 2 * math.pi * i / segments
+        x, z = 0.5 * math.cos(a), 0.5 * math.sin(a)
+        n = [math.cos(a), 0, math.sin(a)]
+        verts.append(([x, -1, z], n, (i / segments, 0)))
+        verts.append(([x, 1, z], n, (i / segments, 1)))
+    for i in range(segments):
+        a, b = 2 * i, 2 * i + 2
+        tris += [(a, a + 1, b + 1), (a, b + 1, b)]
+    for y, ny in ((-1, -1), (1, 1)):
+        centre = len(verts)
+        verts.append(([0, y, 0], [0, ny, 0], (0.5, 0.5)))
+        for i in range(segments + 1):
+            a = 2 * math.pi * i / segments
+            verts.append(([0.5 * math.cos(a), y, 0.5 * math.sin(a)], [0, ny, 0],
+                          (0.5 + 0.5 * math.cos(a), 0.5 + 0.5 * math.sin(a))))
+        for i in range(segments):
+            tris.append((centre, centre + 1 + i, centre + 2 + i))
+    return verts, tris
+
+
+def unit_sphere(segments=20, rings=12):
+    verts, tris = [], []
+    for r in range(rings + 1):
+        t = math.pi * r / rings
+        for i in range(segments + 1):
+            a = 2 * math.pi * i / segments
+            n = [math.sin(t) * math.cos(a), -math.cos(t), math.sin(t) * math.sin(a)]
+            verts.append(([0.5 * c for c in n], n, (i / segments, r / rings)))
+    w = segments + 1
+    for r in range(rings):
+        for i in range(segments):
+            a, b = r * w + i, (r + 1) * w + i
+            if r != 0:
+                tris.append((a, b, a + 1))
+            if r != rings - 1:
+                tris.append((a + 1, b, b + 1))
+    return verts, tris
+
+
+UNIT = {"Cube": unit_box(), "Cylinder": unit_cylinder(), "Sphere": unit_sphere()}
+
+
+def fix_winding(verts, tri):
+    """Orders a triangle so that cross(b - a, c - a) points along its vertices' normals (the
+    engine's rule)."""
+    a, b, c = (verts[i][0] for i in tri)
+    e1 = [b[i] - a[i] for i in range(3)]
+    e2 = [c[i] - a[i] for i in range(3)]
+    cr = [e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]]
+    n = [sum(verts[i][1][k] for i in tri) for k in range(3)]
+    if sum(cr[k] * n[k] for k in range(3)) < 0:
+        return (tri[0], tri[2], tri[1])
+    return tri
+
+
+def part_geometry(part):
+    """The part's vertices and triangles in the node's space."""
+    verts, tris = UNIT[part["shape"]]
+    m = rot_matrix(part["rot"])
+    s, c = part["s"], part["c"]
+    out = []
+    for pos, n, uv in verts:
+        p = apply(m, [pos[i] * s[i] for i in range(3)])
+        nn = apply(m, [n[i] / s[i] if s[i] else 0 for i in range(3)])
+        length = math.sqrt(sum(x * x for x in nn)) or 1
+        out.append(([p[i] + c[i] for i in range(3)], [x / length for x in nn], uv))
+    return out, [fix_winding(out, t) for t in tris]
+
+
+def glb_bytes(parts, name):
+    """A glTF 2.0 binary holding the parts, one primitive per colour. glTF space is right-handed,
+    so X is mirrored (and the winding with it); the engine's importer mirrors it back."""
+    groups = {}
+    for part in parts:
+        groups.setdefault(tuple(part["color"]), []).append(part)
+    buf = bytearray()
+    views, accessors, primitives, materials = [], [], [], []
+
+    def add_view(data, target):
+        while len(buf) % 4:
+            buf.append(0)
+        views.append({"buffer": 0, "byteOffset": len(buf), "byteLength": len(data), "target": target})
+        buf.extend(data)
+        return len(views) - 1
+
+    for color, members in groups.items():
+        vs, ts = [], []
+        for part in members:
+            pv, pt = part_geometry(part)
+            base = len(vs)
+            vs += pv
+            ts += [(base + a, base + c, base + b) for a, b, c in pt]  # mirrored: the other way round
+        pos = [(-p[0], p[1], p[2]) for p, _, _ in vs]
+        nor = [(-n[0], n[1], n[2]) for _, n, _ in vs]
+        # glTF counts v from the top of the image.
+        uvs = [(uv[0], 1 - uv[1]) for _, _, uv in vs]
+        pos_view = add_view(b"".join(struct.pack("<3f", *p) for p in pos), 34962)
+        nor_view = add_view(b"".join(struct.pack("<3f", *n) for n in nor), 34962)
+        uv_view = add_view(b"".join(struct.pack("<2f", *u) for u in uvs), 34962)
+        idx_view = add_view(b"".join(struct.pack("<3I", *t) for t in ts), 34963)
+        lo = [min(p[i] for p in pos) for i in range(3)]
+        hi = [max(p[i] for p in pos) for i in range(3)]
+        a0 = len(accessors)
+        accessors += [
+            {"bufferView": pos_view, "componentType": 5126, "count": len(pos), "type": "VEC3", "min": lo, "max": hi},
+            {"bufferView": nor_view, "componentType": 5126, "count": len(nor), "type": "VEC3"},
+            {"bufferView": uv_view, "componentType": 5126, "count": len(uvs), "type": "VEC2"},
+            {"bufferView": idx_view, "componentType": 5125, "count": len(ts) * 3, "type": "SCALAR"},
+        ]
+        mat = {"name": "m%d" % len(materials),
+               "pbrMetallicRoughness": {"baseColorFactor": [round(c, 4) for c in color], "metallicFactor": 0.0,
+                                        "roughnessFactor": 0.9}}
+        if color[3] < 1:
+            mat["alphaMode"] = "BLEND"
+        materials.append(mat)
+        primitives.append({"attributes": {"POSITION": a0, "NORMAL": a0 + 1, "TEXCOORD_0": a0 + 2},
+                           "indices": a0 + 3, "material": len(materials) - 1})
+    while len(buf) % 4:
+        buf.append(0)
+    doc = {"asset": {"version": "2.0", "generator": "tools/make_kit.py"}, "scene": 0,
+           "scenes": [{"nodes": [0]}], "nodes": [{"name": name, "mesh": 0}],
+           "meshes": [{"name": name, "primitives": primitives}], "materials": materials,
+           "buffers": [{"byteLength": len(buf)}], "bufferViews": views, "accessors": accessors}
+    js = json.dumps(doc, separators=(",", ":")).encode()
+    while len(js) % 4:
+        js += b" "
+    total = 12 + 8 + len(js) + 8 + len(buf)
+    return (struct.pack("<4sII", b"glTF", 2, total) + struct.pack("<I4s", len(js), b"JSON") + js +
+            struct.pack("<I4s", len(buf), b"BIN\0") + bytes(buf))
+
+
+def model_name(piece_name, node):
+    return piece_name if node.oid == "root" else "%s_%s" % (piece_name, node.oid)
+
+
 # ---------------------------------------------------------------- writing
-def node_objects(node, parent_id):
+def node_objects(node, parent_id, piece_name=None):
     """The prefab's objects for `node`: the node itself, one mesh child per part, its children."""
     comps = [{"type": "BoxCollider", **c} for c in node.colliders] + copy.deepcopy(node.components)
     obj = {"id": node.oid, "name": node.name}
@@ -673,22 +948,40 @@ def node_objects(node, parent_id):
         transform["rotation"] = [round(v, 4) for v in node.rot]
     if transform:
         obj["transform"] = transform
+    if USE_MODELS and node.parts:
+        renderer = {"type": "MeshRenderer", "model": "Models/kit/" + model_name(piece_name, node)}
+        if node.material:
+            renderer["material"] = node.material
+        comps.append(renderer)
     if comps:
         obj["components"] = comps
     out = [obj]
-    for i, part in enumerate(node.parts):
+    for i, part in enumerate([] if USE_MODELS else node.parts):
         t = {"position": [round(v, 4) for v in part["c"]], "scale": [round(v, 4) for v in part["s"]]}
         if part["rot"]:
             t["rotation"] = [round(v, 4) for v in part["rot"]]
         out.append({"id": "%s.p%d" % (node.oid, i), "name": "Part", "parent": node.oid, "transform": t,
                     "components": [{"type": "MeshRenderer", "mesh": part["shape"], "color": part["color"]}]})
     for c in node.children:
-        out += node_objects(c, node.oid)
+        out += node_objects(c, node.oid, piece_name)
     return out
 
 
 def prefab_text(p):
-    return json.dumps({"objects": node_objects(p.root, None)}, indent=1) + "\n"
+    return json.dumps({"objects": node_objects(p.root, None, p.name)}, indent=1) + "\n"
+
+
+def model_files(p):
+    out = {}
+
+    def walk(node):
+        if node.parts:
+            name = model_name(p.name, node)
+            out[os.path.join(MODEL_DIR, name + ".glb")] = glb_bytes(node.parts, name)
+        for c in node.children:
+            walk(c)
+    walk(p.root)
+    return out
 
 
 def inline(name, prefix, parent=None, position=None, rotation=None):
@@ -697,7 +990,7 @@ def inline(name, prefix, parent=None, position=None, rotation=None):
     wire events to the parts and parent its loot into a drawer or a safe."""
     made = [p for p in PIECES if p.name == name]
     if made:
-        objects = node_objects(made[0].root, None)
+        objects = node_objects(made[0].root, None, made[0].name)
     else:
         with open(os.path.join(PREFAB_DIR, name + ".prefab.json")) as f:
             objects = json.load(f)["objects"]
@@ -786,19 +1079,62 @@ def showcase_text():
     return json.dumps({"objects": objs}, indent=1) + "\n"
 
 
+def night_text():
+    """A bedroom at night: a dim ambient light, one table lamp, and the player's view with the hand
+    holding the lit flashlight (the rig as the player scene has it)."""
+    def cube(oid, pos, scale, material):
+        return {"id": oid, "name": oid, "transform": {"position": pos, "scale": scale},
+                "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": material}]}
+    objs = [
+        {"id": "settings", "name": "Night", "components": [{"type": "RenderSettings", "ambientLight": [0.05, 0.05, 0.08, 1]}]},
+        cube("floor", [0, -0.05, 0], [7, 0.1, 7], "Materials/LevelWoodFloor"),
+        cube("wallN", [0, 1.5, 3.5], [7, 3, 0.1], "Materials/LevelWallpaper"),
+        cube("wallW", [-3.5, 1.5, 0], [0.1, 3, 7], "Materials/LevelWallpaper"),
+        cube("wallE", [3.5, 1.5, 0], [0.1, 3, 7], "Materials/LevelWallpaper"),
+        cube("wallS", [0, 1.5, -3.5], [7, 3, 0.1], "Materials/LevelWallpaper"),
+        cube("ceiling", [0, 3.05, 0], [7, 0.1, 7], "Materials/LevelWallpaper"),
+        {"id": "bed", "name": "Bed", "prefab": "kit/Bed", "transform": {"position": [-1.4, 0, 2.3], "rotation": [0, 0, 0]}},
+        {"id": "stand", "name": "ChestOfDrawers", "prefab": "kit/ChestOfDrawers", "transform": {"position": [0.2, 0, 3.2]}},
+        {"id": "lamp", "name": "TableLamp", "prefab": "kit/TableLamp", "transform": {"position": [0.35, 0.9, 3.2]}},
+        {"id": "wardrobe", "name": "Wardrobe", "prefab": "kit/Wardrobe", "transform": {"position": [3.15, 0, 1.2], "rotation": [0, -90, 0]}},
+        {"id": "painting", "name": "SafePainting", "prefab": "kit/SafePainting", "transform": {"position": [1.9, 1.6, 3.45]}},
+        {"id": "rug", "name": "Rug", "prefab": "kit/Rug", "transform": {"position": [0.3, 0, 0.6]}},
+        {"id": "plant", "name": "Plant", "prefab": "kit/Plant", "transform": {"position": [-3.0, 0, -1.0]}},
+        {"id": "cam", "name": "MainCamera", "transform": {"position": [0.4, 1.6, -2.6], "rotation": [12, 8, 0]},
+         "components": [{"type": "Camera", "fieldOfView": 60, "backgroundColor": [0, 0, 0, 1]}]},
+        {"id": "holder", "name": "WeaponPosition", "parent": "cam", "transform": {"position": [0.25, -0.25, 0.5]}},
+        {"id": "hand", "name": "FirstPersonHand", "prefab": "kit/FirstPersonHand", "parent": "holder"},
+        {"id": "tool", "name": "Flashlight", "parent": "holder",
+         "components": [{"type": "MeshRenderer", "model": "Models/kit/ToolFlashlight", "material": "Materials/Tool_Flashlight"}]},
+        {"id": "beam", "name": "Lamp", "parent": "holder", "transform": {"position": [0, 0, 0.26], "rotation": [-4, -6, 0]},
+         "components": [{"type": "Light", "lightType": "Spot", "color": [1, 0.95, 0.85, 1], "intensity": 1.3, "range": 16,
+                         "spotAngle": 48, "shadows": False}]},
+        {"id": "glow", "name": "Glow", "parent": "holder", "transform": {"position": [0.02, 0.1, 0.05]},
+         "components": [{"type": "Light", "lightType": "Point", "color": [1, 0.95, 0.85, 1], "intensity": 0.6, "range": 0.5,
+                         "shadows": False}]},
+    ]
+    return json.dumps({"objects": objs}, indent=1) + "\n"
+
+
 def main():
     check = "--check" in sys.argv[1:]
     os.makedirs(PREFAB_DIR, exist_ok=True)
     outputs = {os.path.join(PREFAB_DIR, p.name + ".prefab.json"): prefab_text(p) for p in PIECES}
     outputs[os.path.join(ROOT, "content", "scenes", "KitShowcase.scene.json")] = showcase_text()
+    outputs[os.path.join(ROOT, "content", "scenes", "KitNight.scene.json")] = night_text()
+    if USE_MODELS:
+        os.makedirs(MODEL_DIR, exist_ok=True)
+        for p in PIECES:
+            outputs.update(model_files(p))
     stale = []
-    for path, text in outputs.items():
-        old = open(path).read() if os.path.exists(path) else None
-        if old != text:
+    for path, data in outputs.items():
+        data = data if isinstance(data, bytes) else data.encode()
+        old = open(path, "rb").read() if os.path.exists(path) else None
+        if old != data:
             stale.append(path)
             if not check:
-                with open(path, "w") as f:
-                    f.write(text)
+                with open(path, "wb") as f:
+                    f.write(data)
     if check and stale:
         print("make_kit: out of date: " + ", ".join(os.path.relpath(s, ROOT) for s in stale))
         return 1
