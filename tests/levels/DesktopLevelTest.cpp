@@ -25,7 +25,7 @@ TEST(LevelOnTheDesktop, TheActionKeyAndALeftClickOpenTheCottageDrawer) {
         fs::create_directories(dir);
         // From the spawn point the dresser is straight ahead; its drawer sits at eye height.
         nlohmann::json script = {{"events",
-                                  {{{"t", 1.5}, {"axis", "Vertical"}, {"value", 1.0}, {"for", 1.4}}, {{"t", 3.5}, {"key", c.key}}}}};
+                                  {{{"t", 1.5}, {"axis", "Vertical"}, {"value", 1.0}, {"for", 0.6}}, {{"t", 3.5}, {"key", c.key}}}}};
         std::ofstream(dir / "script.json") << script.dump();
         const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 120 xvfb-run -a -s '-screen 0 1280x720x24' '") +
                                 TALLOWBY_BINARY + "' --scene Level0 --script '" + (dir / "script.json").string() + "' --seconds 5.5" +
@@ -37,9 +37,10 @@ TEST(LevelOnTheDesktop, TheActionKeyAndALeftClickOpenTheCottageDrawer) {
         ASSERT_EQ(WEXITSTATUS(status), 0) << c.input;
         std::ifstream in(dir / "out.json");
         const auto out = nlohmann::json::parse(in);
-        // The player walked about 7 m on the wall clock; the drawer slid 0.4 m out of the dresser.
-        EXPECT_GT(out["objects"]["Player"]["position"][2].get<double>(), 1.5) << c.input;
-        EXPECT_NEAR(out["objects"]["Dresser Drawer"]["position"][2].get<double>(), 4.7, 0.01) << c.input;
+        // The player walked about 3 m from the spawn (z -4.5) on the wall clock; the drawer slid 0.4 m
+        // out of the dresser.
+        EXPECT_GT(out["objects"]["Player"]["position"][2].get<double>(), -3.0) << c.input;
+        EXPECT_NEAR(out["objects"]["Dresser Drawer"]["position"][2].get<double>(), -0.2, 0.01) << c.input;
         fs::remove_all(dir);
     }
 }

@@ -30,16 +30,13 @@ struct Level {
 };
 
 const Level kLevels[] = {
-    {0, "Level0", {"Find the jewellery box", "Take the silver cutlery"}},
-    {1, "Level1", {"Find the study key", "Unlock the study", "Sneak into the study", "Move the grandfather clock", "Take down the painting"}},
-    {2, "Level2",
-     {"Run the water dispenser", "Switch on the TV", "Let the TV get loud", "Check the cat bed", "Move the basketball", "Bag the laptop"}},
-    {3, "Level3",
-     {"Carry the statue pieces", "Set the pieces on the pedestals", "Unseal the vault", "Open the vault door", "Bag the gold bar"}},
+    {0, "Level0", {"Take the jewellery box", "Take the silver cutlery"}},
+    {1, "Level1",
+     {"Take the screwdriver", "Find the study key", "Switch off the alarm", "Unlock the study", "Open the wall safe", "Bag the cash"}},
+    {2, "Level2", {"Turn the TV up to cover your steps", "Take the crowbar", "Take the laptop", "Take the gold watch", "Take the cash"}},
+    {3, "Level3", {"Take the crowbar", "Take the screwdriver", "Set the statue on its pedestals", "Bag the gold bar"}},
     {4, "Level4",
-     {"Switch on the TV", "Let the TV get loud", "Run the water dispenser", "Move the basketball", "Find the bedroom key",
-      "Check the cat bed", "Unlock the bedroom", "Sneak into the bedroom", "Search both dressers", "Take down the portrait",
-      "Move the grandfather clock", "Bag the vase and the jewels", "Leave by the back door"}},
+     {"Take the screwdriver", "Find the bedroom key", "Unlock the bedroom", "Bag the jewellery and the cash", "Leave by the back door"}},
 };
 
 nlohmann::json Walkthrough(int n) { return JsonFile::Read(kContent / "scripts" / ("level" + std::to_string(n) + ".json")); }
