@@ -16,7 +16,8 @@ namespace engine::detail {
 }
 
 inline void AnimOnlyKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const std::string& where) {
-    for (auto& [key, _] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
         bool ok = std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
         if (!ok) AnimFail(where, "unknown key " + engine::QuoteInput(key));
     }
