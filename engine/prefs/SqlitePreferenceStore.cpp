@@ -200,7 +200,11 @@ void SqlitePreferenceStore::Open() {
     if (sqlite3_db_readonly(database, "main") == 1) {
         throw SqliteFailure("is read-only");
     }
-    // FULL makes each commit wait for the disk, so a value set just before a crash is still there.
+    // A rollback journal deleted at each commit: the commit point is the journal's removal, and a
+    // journal left by a crash is rolled back at the next open. A file switched to another mode
+    // (WAL stays with the file) is put back to this one. FULL makes each commit wait for the disk,
+    // so a value set just before a crash is still there.
+    Execute(database, "PRAGMA journal_mode = DELETE");
     Execute(database, "PRAGMA synchronous = FULL");
     if (!hasPrefsTable) {
         Execute(database, kCreateTable);

@@ -80,6 +80,30 @@ TEST_F(SqlitePreferenceStore, CommitsEveryWriteAtOnce) {
     EXPECT_TRUE(errors_.empty());
 }
 
+// A file another program left in write-ahead mode (the mode stays with the file) is put back to a
+// rollback journal, whose removal is the commit point the crash trials rely on.
+TEST_F(SqlitePreferenceStore, FileInWriteAheadModeIsPutBackToARollbackJournal) {
+    MakeDatabase("PRAGMA journal_mode = WAL; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+                 "INSERT INTO prefs VALUES ('Coins', 5);");
+    {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("Coins"), 5);
+        store->SetInt("Coins", 6);
+    }
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &database), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "PRAGMA journal_mode", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    EXPECT_EQ(mode, "delete");
+    EXPECT_FALSE(fs::exists(folder_ / "prefs.db-wal"));
+    EXPECT_EQ(Open()->GetInt("Coins"), 6);
+    EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(SqlitePreferenceStore, KeysAreDataNotSql) {
     const std::string key = "x'); DROP TABLE prefs; --";
     {
