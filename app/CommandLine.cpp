@@ -71,6 +71,10 @@ const char* CommandLine::Usage() {
            "  --dump NAME         print the world pose of object NAME at the end (repeatable)\n"
            "  --screenshot FILE   save the last frame as PNG (window only)\n"
            "  --seed N            random seed\n"
+           "  --monkey SEED       headless soak: random legal input from SEED for --minutes M of game\n"
+           "                      time (default 10), checking the game's invariants every frame\n"
+           "  --record FILE       with --monkey: write the input as a script that replays the run\n"
+           "  --checks            headless: check the soak's invariants (to replay a soak's finding)\n"
            "  --help              this text\n";
 }
 
@@ -167,6 +171,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.previewPlan = true;
         } else if (a == "--plot") {
             cl.plotFile = nextPath(a);
+        } else if (a == "--monkey") {
+            cl.monkeySeed = ParseSeed(a, next(a));
+        } else if (a == "--record") {
+            cl.recordFile = nextPath(a);
+        } else if (a == "--checks") {
+            cl.soakChecks = true;
         } else if (a == "--seed") {
             cl.seed = ParseSeed(a, next(a));
         } else {
@@ -177,6 +187,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         throw std::invalid_argument("preview needs --scene NAME and --out FILE.png");
     if (cl.command == Command::Preview && cl.previewPlan && !cl.previewFrom.empty())
         throw std::invalid_argument("preview takes --from or --plan, not both");
+    if ((cl.monkeySeed || cl.soakChecks) && !cl.headless)
+        throw std::invalid_argument(std::string(cl.monkeySeed ? "--monkey" : "--checks") + " plays headless: add --headless");
+    if (cl.monkeySeed && !cl.scriptFile.empty()) throw std::invalid_argument("--monkey makes its own input: it takes no --script");
+    if (!cl.recordFile.empty() && !cl.monkeySeed) throw std::invalid_argument("--record writes the input of a --monkey run");
     if (cl.seconds) {
         try {
             FramesFor(*cl.seconds, cl.dt);

@@ -32,6 +32,9 @@ struct CommandLine {
     std::string previewFrom;              // preview: the object whose pose the picture is taken from
     bool previewPlan = false;             // preview: a top-down plan instead
     std::filesystem::path plotFile;       // ads simulate: the timeline picture (SVG)
+    std::optional<std::uint64_t> monkeySeed;  // a soak run: random legal input from this seed
+    std::filesystem::path recordFile;     // where a soak run writes its input as a script
+    bool soakChecks = false;              // a headless run checks the soak's invariants (a replay)
 
     // Longest run the headless host makes (about 190 days at 60 frames a second).
     static constexpr long kMaxFrames = 1'000'000'000;

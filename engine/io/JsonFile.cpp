@@ -15,7 +15,8 @@ nlohmann::json JsonFile::Read(const std::filesystem::path& file) {
     }
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers out of range (1e999) alike.
         throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
     }
 }

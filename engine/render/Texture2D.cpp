@@ -46,6 +46,27 @@ std::shared_ptr<Texture2D> Texture2D::LoadPng(const std::filesystem::path& file)
     return Decode(bytes.data(), bytes.size(), file.stem().string());
 }
 
+namespace {
+
+// The reader takes a PNG chunk's declared length on trust and reserves it before reading, so a
+// few damaged bytes would make it ask for gigabytes. Every chunk up to IEND must lie inside the
+// bytes; nullptr when they do (or the bytes are no PNG), else what is wrong.
+const char* PngChunksOutOfBounds(const std::uint8_t* data, std::size_t size) {
+    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size < 8 || std::memcmp(data, signature, 8) != 0) return nullptr;
+    std::size_t at = 8;
+    while (true) {
+        if (size - at < 12) return "it ends inside a chunk";
+        const std::uint32_t length = (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+                                     (std::uint32_t{data[at + 2]} << 8) | std::uint32_t{data[at + 3]};
+        if (length > size - at - 12) return "a chunk runs past the end of the file";
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0) return nullptr;
+        at += 12 + length;
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* data, std::size_t size, std::string name) {
     if (size == 0 || size > static_cast<std::size_t>(INT32_MAX))
         throw std::runtime_error(QuoteInput(name) + ": empty or oversized image file");
@@ -56,6 +77,8 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* data, std::size
     if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize)
         throw std::runtime_error(QuoteInput(name) + " is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
                                  std::to_string(kMaxSize) + " on a side");
+    if (const char* damage = PngChunksOutOfBounds(data, size))
+        throw std::runtime_error(QuoteInput(name) + " could not be decoded: " + damage);
     std::unique_ptr<stbi_uc, void (*)(void*)> decoded(stbi_load_from_memory(data, len, &w, &h, &channels, 4),
                                                       stbi_image_free);
     if (!decoded)

@@ -69,12 +69,17 @@ TEST(Texture2D, BadImageFilesAreRefusedWithTheReason) {
     // A header that claims an image of 100000 × 4 pixels.
     auto huge = png;
     huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0;
+    // A chunk that declares 1.7 GB in a file of a few hundred bytes: the reader would reserve it.
+    auto lying = png;
+    const std::size_t idat = 8 + 12 + 13;  // signature, then the header chunk
+    lying[idat] = 0x67, lying[idat + 1] = 0x00, lying[idat + 2] = 0x7a, lying[idat + 3] = 0xf4;
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
         const char* words;
     } cases[] = {
         {"empty", {}, "empty"},
+        {"chunk longer than the file", lying, "a chunk runs past the end of the file"},
         {"text", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, "not a readable image"},
         {"truncated", std::vector<std::uint8_t>(png.begin(), png.begin() + 40), "'x'"},
         {"huge", huge, "larger than 8192"},

@@ -1,0 +1,94 @@
+// Soak runs through the program: random input holds the invariants, and its recorded input
+// replays the same run headless.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TempDir(const std::string& name) {
+    auto dir = fs::temp_directory_path() / ("tallowby-soak-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Outcome {
+    int code;
+    std::string output;
+};
+
+Outcome Program(const std::string& args, const fs::path& log) {
+    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + TALLOWBY_BINARY + "' " + args + " > '" +
+                            log.string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(log)};
+}
+
+// The trace without what names the data folder, so two runs in two folders compare.
+std::vector<nlohmann::json> Trace(const fs::path& file) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        auto r = nlohmann::json::parse(line);
+        r.erase("dataDir");
+        if (r.value("kind", "") == "log") r.erase("message");  // script lines quote their event's index
+        out.push_back(r);
+    }
+    return out;
+}
+
+TEST(SoakRun, RandomInputKeepsTheInvariantsAndItsRecordReplaysTheSameRun) {
+    const fs::path dir = TempDir("replay");
+    const std::string content = std::string("--content '") + TALLOWBY_CONTENT_DIR + "'";
+    const Outcome soak = Program("--headless --monkey 3 --minutes 1 " + content + " --data-dir '" + (dir / "a").string() +
+                                     "' --record '" + (dir / "input.json").string() + "' --trace '" + (dir / "a.trace").string() + "'",
+                                 dir / "soak.log");
+    ASSERT_EQ(soak.code, 0) << soak.output;
+    EXPECT_NE(soak.output.find("0 invariants broken"), std::string::npos) << soak.output;
+    EXPECT_NE(soak.output.find("scenes reached: "), std::string::npos) << soak.output;
+    const auto recorded = nlohmann::json::parse(ReadText(dir / "input.json"));
+    EXPECT_EQ(recorded["seed"], 3);
+    ASSERT_GT(recorded["events"].size(), 20u);
+
+    const Outcome replay = Program("--headless " + content + " --script '" + (dir / "input.json").string() +
+                                       "' --seconds 60 --data-dir '" + (dir / "b").string() + "' --trace '" + (dir / "b.trace").string() + "'",
+                                   dir / "replay.log");
+    ASSERT_EQ(replay.code, 0) << replay.output;
+    EXPECT_EQ(Trace(dir / "a.trace"), Trace(dir / "b.trace"));
+    for (const char* kind : {"save", "prefs"}) {
+        const Outcome a = Program(std::string(kind) + " dump --data-dir '" + (dir / "a").string() + "'", dir / "dump-a");
+        const Outcome b = Program(std::string(kind) + " dump --data-dir '" + (dir / "b").string() + "'", dir / "dump-b");
+        EXPECT_EQ(a.code, b.code) << kind;
+        EXPECT_EQ(a.output, b.output) << kind;
+    }
+    fs::remove_all(dir);
+}
+
+// A soak in a window, a soak with a script of its own, or a record without a soak is refused
+// before the run.
+TEST(SoakRun, MonkeyOptionsAreCheckedBeforeTheRun) {
+    const fs::path dir = TempDir("options");
+    for (const std::string& args : {std::string("--monkey 1 --frames 1"), std::string("--headless --monkey 1 --script x.json"),
+                                    std::string("--headless --record x.json --frames 1")}) {
+        const Outcome r = Program(args + " --data-dir '" + (dir / "d").string() + "'", dir / "log");
+        EXPECT_EQ(r.code, 2) << args << "\n" << r.output;
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
