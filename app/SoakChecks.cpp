@@ -64,8 +64,11 @@ void SoakChecks::Check(engine::Runtime& rt, double now) {
         if (e.level != engine::LogLevel::Error) continue;
         if (e.message.rfind("Save failed", 0) == 0 || e.message.rfind("preferences:", 0) == 0)
             Report("a save or preference write failed: " + e.message.substr(0, 120), now);
-        else
-            Report("an error: " + e.message.substr(0, 160), now);
+        else if (e.message.find(" failed: ") != std::string::npos)
+            // The engine's guard around every callback writes "<what> ... failed: <reason>" for an
+            // exception nothing caught. Other error lines are failures the game absorbs by design
+            // (a lookup service out of reach, an ad that did not load).
+            Report("an uncaught error: " + e.message.substr(0, 160), now);
     }
 
     // Once a second: every live behaviour belongs to a loaded scene (or survives loads).

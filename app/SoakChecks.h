@@ -1,6 +1,7 @@
 // What must hold on every frame of a soak run, whatever the player does: never two full-screen ads
 // on screen, the time scale back to 1 within 5 s once no ad, loading panel or pause holds it, no
-// save or preference write that failed, cash never negative, no object of an unloaded scene left.
+// save or preference write that failed, no uncaught error, cash never negative, no object of an
+// unloaded scene left.
 // The first time each one breaks is kept with the run time.
 #pragma once
 

@@ -24,9 +24,11 @@ public:
         // content/config folder, read through file URLs.
         std::string catalogueBaseUrl;
         // The public-IP service (its whole answer is the address) and the geo-IP service (base
-        // address + IP + "/json/").
-        std::string ipLookupUrl = "https://api.ipify.org";
-        std::string geoIpUrl = "https://ipapi.co/";
+        // address + IP + "/json/"). None by default: the publisher's settings name the services,
+        // so no run (a test, a soak, a headless check) reaches out to a host nobody chose, and
+        // without them the lookup ends as it does with no network.
+        std::string ipLookupUrl;
+        std::string geoIpUrl;
         // Apps the device reports as installed (package ids); this machine has no app store.
         std::vector<std::string> installedApps;
         // Opens the ads diagnostics panel at start.

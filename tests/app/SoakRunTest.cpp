@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -69,7 +70,13 @@ TEST(SoakRun, RandomInputKeepsTheInvariantsAndItsRecordReplaysTheSameRun) {
                                        "' --seconds 60 --data-dir '" + (dir / "b").string() + "' --trace '" + (dir / "b.trace").string() + "'",
                                    dir / "replay.log");
     ASSERT_EQ(replay.code, 0) << replay.output;
-    EXPECT_EQ(Trace(dir / "a.trace"), Trace(dir / "b.trace"));
+    const auto a = Trace(dir / "a.trace"), b = Trace(dir / "b.trace");
+    EXPECT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) {
+            ADD_FAILURE() << "trace record " << i << " differs:\n" << a[i].dump() << "\n" << b[i].dump();
+            break;
+        }
     for (const char* kind : {"save", "prefs"}) {
         const Outcome a = Program(std::string(kind) + " dump --data-dir '" + (dir / "a").string() + "'", dir / "dump-a");
         const Outcome b = Program(std::string(kind) + " dump --data-dir '" + (dir / "b").string() + "'", dir / "dump-b");
