@@ -158,7 +158,7 @@ int DesktopHost::Run(const CommandLine& cl) {
     std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(nullptr, SDL_DestroyWindow);
     std::unique_ptr<void, decltype(&SDL_GL_DeleteContext)> context(nullptr, SDL_GL_DeleteContext);
 
-    auto run = RunSetup::Create(cl, false);
+    auto run = RunSetup::Create(cl, false, script ? &*script : nullptr);
     if (!run)
         return 2;
     engine::Runtime& rt = *run->runtime;
@@ -290,6 +290,7 @@ int DesktopHost::Run(const CommandLine& cl) {
             if (script)
                 script->Apply(elapsed);
             rt.Tick(delta);
+            run->report->Poll();
             elapsed += delta;
             ++frames;
             SDL_GL_SwapWindow(window.get());
@@ -303,6 +304,6 @@ int DesktopHost::Run(const CommandLine& cl) {
     int exitCode = 0;
     if (!cl.screenshotFile.empty() && !renderer->Screenshot(cl.screenshotFile))
         exitCode = 1;
-    RunSetup::Finish(cl, rt);
-    return exitCode;
+    const int finished = RunSetup::Finish(cl, rt, run->report.get());
+    return exitCode != 0 ? exitCode : finished;
 }

@@ -57,7 +57,7 @@ int HeadlessHost::Run(const CommandLine& cl) {
             return 2;
         }
     }
-    auto run = RunSetup::Create(cl, true);
+    auto run = RunSetup::Create(cl, true, script ? &*script : nullptr);
     if (!run) return 2;
     engine::Runtime& rt = *run->runtime;
     if (!RunSetup::LoadStartScene(cl, rt)) return 2;
@@ -73,15 +73,16 @@ int HeadlessHost::Run(const CommandLine& cl) {
             if (script) script->Apply(now);
             if (monkey) monkey->Apply(now);
             rt.Tick(cl.dt);
+            run->report->Poll();
             now += cl.dt;
             if (checks) checks->Check(rt, now);
         }
-        RunSetup::Finish(cl, rt);
+        const int finished = RunSetup::Finish(cl, rt, run->report.get());
         if (checks) return FinishSoak(cl, monkey ? &*monkey : nullptr, *checks);
+        return finished;
     } catch (const std::exception& e) {
         return RunSetup::Stopped(rt, e.what());
     } catch (...) {
         return RunSetup::Stopped(rt, "unknown error");
     }
-    return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "app/RunSettings.h"
 #include "app/Types.h"
+#include "engine/io/QuoteInput.h"
 #include "frontend/Resources_Loader.h"
 #include "engine/io/DataFolder.h"
 #include "engine/popup/NativePopup.h"
@@ -29,7 +30,7 @@ std::filesystem::path RunSetup::ContentDir(const CommandLine& cl) {
 
 std::filesystem::path RunSetup::DataDir(const CommandLine& cl) { return engine::DataFolder(cl.dataDir).Path(); }
 
-std::unique_ptr<Run> RunSetup::Create(const CommandLine& cl, bool headless) {
+std::unique_ptr<Run> RunSetup::Create(const CommandLine& cl, bool headless, const ScriptPlayer* script) {
     RegisterAllTypes();
     RunSettings settings;
     if (!cl.configFile.empty()) {
@@ -63,20 +64,32 @@ std::unique_ptr<Run> RunSetup::Create(const CommandLine& cl, bool headless) {
     ro.headless = headless;
     run->runtime = std::make_unique<engine::Runtime>(ro);
     auto& rt = *run->runtime;
-    rt.GetLog().SetEcho(settings.logEcho);
+    // The report prints what the log's echo would, and every warning and error even while the
+    // game keeps its log muted.
+    rt.GetLog().SetEcho(false);
+    run->report = std::make_unique<RunReport>(std::cerr, settings.logEcho);
     if (!cl.traceFile.empty() && !rt.GetTrace().Open(cl.traceFile)) {
         std::cerr << "tallowby: cannot write trace file " << cl.traceFile << "\n";
         return nullptr;
     }
-    rt.GetLog().SetListener([&rt](const engine::LogEntry& e) {
+    rt.GetLog().SetListener([&rt, report = run->report.get()](const engine::LogEntry& e) {
         const char* level = e.level == engine::LogLevel::Info ? "info" : e.level == engine::LogLevel::Warning ? "warning" : "error";
         rt.GetTrace().Write("log", {{"level", level}, {"message", e.message}, {"muted", e.muted}});
+        report->Note(e);
     });
     engine::InstallPlatform(rt, {dataDir, headless});
     rt.Install<engine::WebService>(std::make_unique<engine::WebService>(settings.web));
     // The sandbox ad networks and the native dialogs, both shown on top-most canvases.
     engine::sdk::InstallAdNetworks(rt, settings.ads);
-    engine::popup::InstallPopups(rt, settings.popups);
+    engine::popup::PopupSettings popups = settings.popups;
+    if (script) {
+        const auto& own = script->Popups();
+        if (own.rate) popups.rate = own.rate;
+        if (own.yesNo) popups.yesNo = own.yesNo;
+        if (own.message) popups.message = own.message;
+        if (script->AnswersPopups()) popups.answerSeconds = own.answerSeconds;
+    }
+    engine::popup::InstallPopups(rt, popups);
     InHouseSettings::Set(settings.inHouse);
     engine::Application::SetInstalledApps(settings.inHouse.installedApps);
     rt.GetTrace().Write("start", {{"headless", headless}, {"dataDir", dataDir.string()}, {"seed", cl.seed}});
@@ -89,10 +102,25 @@ bool RunSetup::LoadStartScene(const CommandLine& cl, engine::Runtime& rt) {
     if (scene.empty()) {
         auto first = sm.NameAt(0);
         if (!first) {
-            std::cerr << "tallowby: no scene given and the build list is empty\n";
+            if (!sm.BuildListError().empty())
+                std::cerr << "tallowby: no scene given and the build list cannot be read: " << sm.BuildListError() << "\n";
+            else
+                std::cerr << "tallowby: no scene given and the build list is empty\n";
             return false;
         }
         scene = *first;
+    }
+    // A scene named on the command line that has no file: said with a short quote of the name.
+    std::vector<std::string> named = cl.addScenes;
+    if (!cl.scene.empty()) named.insert(named.begin(), cl.scene);
+    for (const auto& name : named) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(sm.ScenePath(name), ec)) continue;
+        std::string known;
+        for (const auto& n : sm.BuildScenes()) known += (known.empty() ? "" : ", ") + n;
+        std::cerr << "tallowby: no scene named " << engine::QuoteInput(name) << " in " << (rt.Options().contentDir / "scenes").string()
+                  << (known.empty() ? std::string() : " (the build's scenes: " + known + ")") << "\n";
+        return false;
     }
     // The start-up resource object comes before the first scene.
     Resources_Loader::Execute();
@@ -119,7 +147,7 @@ bool RunSetup::LoadScript(const CommandLine& cl, std::optional<ScriptPlayer>& sc
     }
 }
 
-void RunSetup::Finish(const CommandLine& cl, engine::Runtime& rt) {
+int RunSetup::Finish(const CommandLine& cl, engine::Runtime& rt, const RunReport* report) {
     nlohmann::json end = {{"frames", rt.GetClock().frameCount}, {"time", rt.GetClock().time}, {"realtime", rt.GetClock().realtime}};
     for (auto& name : cl.dumpObjects) {
         engine::GameObject* go = engine::FindGameObject(name);
@@ -140,19 +168,27 @@ void RunSetup::Finish(const CommandLine& cl, engine::Runtime& rt) {
     // Named sequences still running, so a trace shows what the run was waiting on when it ended.
     end["sequences"] = rt.Sequences().RunningNames();
     rt.GetTrace().Write("end", end);
-    if (!cl.dumpObjects.empty()) {
-        std::cout << end.dump(2) << "\n";
-    } else {
-        std::cout << Summary(cl, rt) << "\n";
-    }
+    // The dump stays alone on standard output, so it can be read as one JSON document.
+    if (!cl.dumpObjects.empty()) std::cout << end.dump(2) << "\n" << std::flush;
+    std::cerr << Summary(cl, rt, report) << "\n";
     rt.Quit();
+    int code = 0;
+    if (rt.GetTrace().Failed()) {
+        std::cerr << "tallowby: error: the trace file " << cl.traceFile.string() << " could not be written in full\n";
+        code = 1;
+    }
+    if (report && !report->Totals().empty()) std::cerr << "tallowby: " << report->Totals() << "\n";
+    return code;
 }
 
-std::string RunSetup::Summary(const CommandLine& cl, engine::Runtime& rt) {
+std::string RunSetup::Summary(const CommandLine& cl, engine::Runtime& rt, const RunReport* report) {
     std::ostringstream line;
     line << std::fixed << std::setprecision(2);
     line << "tallowby: " << rt.GetClock().frameCount << " frames, " << rt.GetClock().time << " s of game time, scene "
          << rt.Scenes().ActiveScene().Name();
+    if (report && !report->Levels().empty()) line << "; " << report->Levels();
+    else if (report && !cl.scriptFile.empty()) line << "; no level played";
+    line << "; data folder " << rt.Options().dataDir.string();
     const auto save = std::filesystem::path(rt.Options().dataDir) / SaveLoadData::fileName;
     std::error_code ec;
     line << "; save " << (std::filesystem::exists(save, ec) ? save.string() : "none (" + save.string() + ")");

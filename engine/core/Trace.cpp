@@ -11,7 +11,13 @@ bool Trace::Open(const std::filesystem::path& file) {
     return true;
 }
 
-void Trace::Close() { file_.reset(); }
+void Trace::Close() {
+    if (file_) {
+        file_->close();
+        if (!*file_) failed_ = true;
+    }
+    file_.reset();
+}
 
 void Trace::Write(const std::string& kind, nlohmann::json fields) {
     if (!Active()) return;
@@ -26,6 +32,10 @@ void Trace::Write(const std::string& kind, nlohmann::json fields) {
     if (file_) {
         *file_ << record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
         file_->flush();
+        if (!*file_) {
+            failed_ = true;
+            file_->clear();
+        }
     }
     if (capture_) captured_.push_back(std::move(record));
 }

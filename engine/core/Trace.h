@@ -23,10 +23,13 @@ public:
     const std::vector<nlohmann::json>& Captured() const { return captured_; }
     std::vector<nlohmann::json> OfKind(const std::string& kind) const;
     bool Active() const { return file_ != nullptr || capture_; }
+    // True once a record could not be written to the file (a full disk, /dev/full).
+    bool Failed() const { return failed_; }
 
 private:
     std::unique_ptr<std::ofstream> file_;
     bool capture_ = false;
+    bool failed_ = false;
     std::vector<nlohmann::json> captured_;
 };
 

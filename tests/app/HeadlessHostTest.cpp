@@ -175,21 +175,75 @@ TEST(HeadlessHost, AStartThatCannotRunSaysWhatIsWrong) {
     std::filesystem::remove_all(dir);
 }
 
-// A plain run ends with one line a newcomer can use; with --dump the output stays one JSON document.
-TEST(HeadlessHost, APlainRunEndsWithAOneLineSummary) {
+// A run ends with one line a newcomer can use, on standard error, naming the data folder it wrote;
+// with --dump standard output is the JSON of the poses alone and the line still comes.
+TEST(HeadlessHost, ARunEndsWithAOneLineSummaryOnStandardError) {
     auto dir = TempDir("summary");
     const std::string data = (dir / "data").string();
     const std::string content = TALLOWBY_CONTENT_DIR;
     Printed plain = RunHeadless({"--headless", "--scene", "TestHouse", "--frames", "3", "--dt", "0.02", "--data-dir", data,
                                  "--content", content, "--trace", (dir / "t.jsonl").string()});
     ASSERT_EQ(plain.code, 0) << plain.err;
-    EXPECT_EQ(plain.out, "tallowby: 3 frames, 0.06 s of game time, scene TestHouse; save " + data + "/Pellworth.Data; trace " +
-                             (dir / "t.jsonl").string() + "\n");
+    EXPECT_EQ(plain.out, "");
+    const std::string summary = "tallowby: 3 frames, 0.06 s of game time, scene TestHouse; data folder " + data + "; save " + data +
+                                "/Pellworth.Data; trace " + (dir / "t.jsonl").string() + "\n";
+    EXPECT_NE(plain.err.find(summary), std::string::npos) << plain.err;
     Printed untraced = RunHeadless({"--headless", "--scene", "TestHouse", "--frames", "1", "--data-dir", data, "--content", content});
-    EXPECT_NE(untraced.out.find("; trace none (--trace FILE)\n"), std::string::npos) << untraced.out;
+    EXPECT_NE(untraced.err.find("; trace none (--trace FILE)\n"), std::string::npos) << untraced.err;
     Printed dumped = RunHeadless({"--headless", "--scene", "TestHouse", "--frames", "1", "--data-dir", data, "--content", content,
                                   "--dump", "Player"});
     EXPECT_TRUE(nlohmann::json::parse(dumped.out).contains("objects")) << dumped.out;
+    EXPECT_NE(dumped.err.find("tallowby: 1 frames, "), std::string::npos) << dumped.err;
+    EXPECT_NE(dumped.err.find("; data folder " + data + ";"), std::string::npos) << dumped.err;
+    std::filesystem::remove_all(dir);
+}
+
+// The in-game log is muted once the ad layer starts; the host still prints every warning and error
+// once (repeats are counted), and a run that met any ends with the totals. A tap that cannot land
+// is an error of the script.
+TEST(HeadlessHost, ErrorsReachStandardErrorOnceEachWithTotalsAtTheEnd) {
+    auto dir = TempDir("errors");
+    const std::string data = (dir / "data").string();
+    const std::string content = TALLOWBY_CONTENT_DIR;
+    std::ofstream(dir / "s.json") << R"({"events": [{"t": 0.1, "tap": "NoSuchButton"}, {"t": 0.2, "tap": "NoSuchButton"},
+                                                    {"t": 0.3, "tap": "NoSuchButton"}]})";
+    Printed run = RunHeadless({"--headless", "--scene", "TestHouse", "--frames", "30", "--data-dir", data, "--content", content,
+                               "--script", (dir / "s.json").string(), "--trace", (dir / "t.jsonl").string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string line = "[error] script: no active control named 'NoSuchButton' to tap\n";
+    const auto first = run.err.find(line);
+    ASSERT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(line, first + 1), std::string::npos) << "printed more than once: " << run.err;
+    const std::string totals = " errors, ";
+    const auto end = run.err.rfind("tallowby: ");
+    ASSERT_NE(end, std::string::npos);
+    const std::string last = run.err.substr(end);
+    EXPECT_NE(last.find(" warnings (see --trace)\n"), std::string::npos) << last;
+    EXPECT_GE(std::stoi(last.substr(std::string("tallowby: ").size())), 3) << last;
+    // A scripted run names what it played: here no level.
+    EXPECT_NE(run.err.find("scene TestHouse; no level played; data folder"), std::string::npos) << run.err;
+    std::filesystem::remove_all(dir);
+}
+
+// A trace that cannot be written is an error of the run, not a silent loss.
+TEST(HeadlessHost, ATraceThatCannotBeWrittenFailsTheRun) {
+    auto dir = TempDir("fulltrace");
+    Printed run = RunHeadless({"--headless", "--scene", "TestHouse", "--frames", "2", "--data-dir", (dir / "data").string(),
+                               "--content", TALLOWBY_CONTENT_DIR, "--trace", "/dev/full"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("tallowby: error: the trace file /dev/full could not be written in full\n"), std::string::npos) << run.err;
+    std::filesystem::remove_all(dir);
+}
+
+// A scene named on the command line that has no file is quoted by a short prefix.
+TEST(HeadlessHost, AnUnknownSceneIsQuotedShort) {
+    auto dir = TempDir("longscene");
+    const std::string name(5000, 's');
+    Printed run = RunHeadless({"--headless", "--scene", name, "--frames", "1", "--data-dir", (dir / "data").string(), "--content",
+                               TALLOWBY_CONTENT_DIR});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("tallowby: no scene named '" + std::string(48, 's') + "...' (5000 bytes) in "), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_LT(run.err.size(), 600u);
     std::filesystem::remove_all(dir);
 }
 
