@@ -86,6 +86,16 @@ float TurnRate(const std::string& axis, float perSecond) {
 
 }  // namespace
 
+const std::vector<std::string>& ScriptPlayer::ButtonNames() {
+    static const std::vector<std::string> names = {"Jump", "Run", "Reload"};
+    return names;
+}
+
+const std::vector<std::string>& ScriptPlayer::AxisNames() {
+    static const std::vector<std::string> names = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+    return names;
+}
+
 ScriptPlayer ScriptPlayer::FromFile(const std::filesystem::path& file) {
     return FromJson(engine::JsonFile::Read(file), file.string());
 }
@@ -94,6 +104,21 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
     ScriptPlayer p;
     if (!doc.is_object() || !doc.contains("events") || !doc["events"].is_array())
         throw std::runtime_error(source + ": a script is {\"events\": [...]}");
+    for (auto& [k, v] : doc.items()) {
+        if (k == "events") continue;
+        if (k != "popups") throw std::runtime_error(source + ": unknown top-level key " + engine::QuoteInput(k) + " (a script has \"events\" and \"popups\")");
+        try {
+            p.popups_ = engine::popup::PopupSettings::FromJson(v, "popups");
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error(source + ": " + e.what());
+        }
+        p.answersPopups_ = true;
+    }
+    auto oneOf = [](const std::vector<std::string>& names) {
+        std::string list;
+        for (auto& n : names) list += (list.empty() ? "" : ", ") + engine::QuoteInput(n);
+        return list;
+    };
     static const std::set<std::string> keys = {"t", "axis", "value", "for", "press", "hold", "key", "tap", "pointer", "down", "drag",
                                                "call", "on", "args", "app", "popup", "ad"};
     const Json& events = doc["events"];
@@ -102,11 +127,13 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
         if (!e.is_object()) Fail(source, i, "an event is an object");
         for (auto& [k, _] : e.items())
             if (!keys.count(k)) Fail(source, i, "unknown key " + engine::QuoteInput(k));
-        if (!e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0) Fail(source, i, "needs a time \"t\" >= 0");
+        if (!e.contains("t") || !e["t"].is_number() || !(e["t"].get<double>() >= 0 && e["t"].get<double>() <= kMaxEventTime))
+            Fail(source, i, "needs a time \"t\" from 0 to 3600 seconds");
         double t = e["t"].get<double>();
         std::optional<double> span;
         if (e.contains("for")) {
-            if (!e["for"].is_number() || e["for"].get<double>() < 0) Fail(source, i, "\"for\" is a duration >= 0");
+            if (!e["for"].is_number() || !(e["for"].get<double>() >= 0 && e["for"].get<double>() <= kMaxEventTime))
+                Fail(source, i, "\"for\" is a duration from 0 to 3600 seconds");
             span = e["for"].get<double>();
         }
         int kinds = e.contains("axis") + e.contains("press") + e.contains("hold") + e.contains("key") + e.contains("tap") + e.contains("pointer") +
@@ -153,6 +180,8 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
             p.actions_.push_back(a);
         } else if (e.contains("axis")) {
             if (!e["axis"].is_string() || !e.contains("value") || !e["value"].is_number()) Fail(source, i, "axis needs a name and a number \"value\"");
+            if (std::find(AxisNames().begin(), AxisNames().end(), e["axis"].get<std::string>()) == AxisNames().end())
+                Fail(source, i, "unknown axis " + engine::QuoteInput(e["axis"].get<std::string>()) + " (one of " + oneOf(AxisNames()) + ")");
             a.kind = Kind::Axis;
             a.name = e["axis"].get<std::string>();
             a.value = e["value"].get<float>();
@@ -166,6 +195,8 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
         } else if (e.contains("press") || e.contains("hold")) {
             const Json& n = e.contains("press") ? e["press"] : e["hold"];
             if (!n.is_string()) Fail(source, i, "a button is named by a string");
+            if (std::find(ButtonNames().begin(), ButtonNames().end(), n.get<std::string>()) == ButtonNames().end())
+                Fail(source, i, "unknown button " + engine::QuoteInput(n.get<std::string>()) + " (one of " + oneOf(ButtonNames()) + ")");
             a.kind = Kind::Button;
             a.name = n.get<std::string>();
             if (e.contains("hold") && !span) Fail(source, i, "hold needs \"for\"");
@@ -299,15 +330,17 @@ void ScriptPlayer::Run(const Action& a) {
             if (auto* ui = engine::UiSystem::CurrentOrNull()) {
                 const auto result = ui->Events().TapByName(a.name);
                 if (result != engine::EventSystem::TapResult::NotFound) {
+                    // A tap that does not land is a mistake of the script: what follows it would
+                    // play on the wrong screen.
                     if (result != engine::EventSystem::TapResult::Clicked)
-                        engine::Runtime::Current().GetLog().Write(engine::LogLevel::Warning, "script: tap " + engine::QuoteInput(a.name) + ": " +
+                        engine::Runtime::Current().GetLog().Write(engine::LogLevel::Error, "script: tap " + engine::QuoteInput(a.name) + ": " +
                                                                                                engine::EventSystem::Describe(result));
                     break;
                 }
             }
             engine::GameObject* go = engine::FindGameObject(a.name);
             if (!go) {
-                engine::Runtime::Current().GetLog().Write(engine::LogLevel::Warning, "script: no active control named " + engine::QuoteInput(a.name) + " to tap");
+                engine::Runtime::Current().GetLog().Write(engine::LogLevel::Error, "script: no active control named " + engine::QuoteInput(a.name) + " to tap");
                 return;
             }
             engine::PointerEventData data;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/popup/NativePopup.h"
 #include "engine/scene/Argument.h"
 
 class ScriptPlayer {
@@ -19,6 +20,17 @@ public:
     // Applies everything due at `now` (seconds since the run began); call before each frame.
     void Apply(double now);
     double Duration() const { return duration_; }
+    // How the script answers native dialogs that open while it plays (its "popups" block, in the
+    // form of the settings file's); AnswersPopups is false without one.
+    const engine::popup::PopupSettings& Popups() const { return popups_; }
+    bool AnswersPopups() const { return answersPopups_; }
+
+    // The names a script may press, hold or set: the game's buttons and axes.
+    static const std::vector<std::string>& ButtonNames();
+    static const std::vector<std::string>& AxisNames();
+    // No event may start later, or last longer, than this (seconds): a typo such as 1e6 would
+    // hold a headless run for many minutes.
+    static constexpr double kMaxEventTime = 3600;
     bool Finished() const { return next_ >= actions_.size() && releases_.empty() && drags_.empty(); }
 
 private:
@@ -56,4 +68,6 @@ private:
     std::vector<std::pair<std::string, float>> heldTurns_;
     std::size_t next_ = 0;
     double duration_ = 0;
+    engine::popup::PopupSettings popups_;
+    bool answersPopups_ = false;
 };

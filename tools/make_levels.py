@@ -1350,7 +1350,10 @@ def failure_script_for(n, routes, failure):
 
 
 def script_text(events):
-    return "{\n \"events\": [\n" + ",\n".join("  " + json.dumps(e) for e in events) + "\n ]\n}\n"
+    # A second run in the same data folder offers the rating dialog over the menu; the walkthrough
+    # answers it "later" whenever it opens.
+    return ("{\n \"popups\": {\"rate\": \"remind\"},\n \"events\": [\n" + ",\n".join("  " + json.dumps(e) for e in events) +
+            "\n ]\n}\n")
 
 
 def play(binary, events, workdir):

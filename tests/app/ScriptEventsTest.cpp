@@ -88,6 +88,12 @@ TEST(ScriptEvents, RefusesUnknownNamesAndWrongArgumentsNamingTheEvent) {
         {R"({"t": 1, "tap": "X", "args": []})", "s: event 1: \"on\" and \"args\" belong to a \"call\""},
         {R"({"t": 1, "app": "sleep"})", "s: event 1: app is \"pause\" or \"resume\""},
         {R"({"t": 1, "ad": "skip"})", "s: event 1: ad is \"close\" or \"click\""},
+        // Mistakes that used to pass: names the game never reads, and a run held for days.
+        {R"({"t": 1, "press": "Jmup"})", "s: event 1: unknown button 'Jmup' (one of 'Jump', 'Run', 'Reload')"},
+        {R"({"t": 1, "hold": "run", "for": 1})", "s: event 1: unknown button 'run' (one of 'Jump', 'Run', 'Reload')"},
+        {R"({"t": 1, "axis": "MouseX", "value": 1})", "s: event 1: unknown axis 'MouseX' (one of 'Horizontal', 'Vertical', 'Mouse X', 'Mouse Y')"},
+        {R"({"t": 1e6, "press": "Jump"})", "s: event 1: needs a time \"t\" from 0 to 3600 seconds"},
+        {R"({"t": 1, "axis": "Vertical", "value": 1, "for": 1e6})", "s: event 1: \"for\" is a duration from 0 to 3600 seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.event);

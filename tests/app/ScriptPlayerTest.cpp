@@ -106,6 +106,32 @@ TEST(ScriptPlayer, RefusesBrokenScriptsNamingTheEvent) {
     }
 }
 
+// Top level: "events", and "popups" in the settings file's form (how the script answers dialogs).
+TEST(ScriptPlayer, TopLevelKeysAreEventsAndPopupsOnly) {
+    auto plain = ScriptPlayer::FromJson(nlohmann::json::parse(R"({"events": []})"), "s.json");
+    EXPECT_FALSE(plain.AnswersPopups());
+    auto answering = ScriptPlayer::FromJson(nlohmann::json::parse(R"({"popups": {"rate": "remind"}, "events": []})"), "s.json");
+    ASSERT_TRUE(answering.AnswersPopups());
+    EXPECT_EQ(answering.Popups().rate, std::optional<std::string>("remind"));
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"events": [], "event": []})", "s.json: unknown top-level key 'event' (a script has \"events\" and \"popups\")"},
+        {R"({"events": [], "popups": {"rate": "maybe"}})", "s.json: popups.rate"},
+        {R"({"events": [], "popups": []})", "s.json: popups"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ScriptPlayer::FromJson(nlohmann::json::parse(c.text), "s.json");
+            ADD_FAILURE() << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+        }
+    }
+}
+
 // A script with a huge key or name: refusals and run-time warnings quote its first bytes only.
 TEST(ScriptPlayer, MessagesQuoteOnlyAShortPrefixOfHugeNames) {
     World world;
