@@ -1,6 +1,10 @@
 #include "app/AdsCommands.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <thread>
 
 #include "ads/AddIds.h"
@@ -14,6 +18,7 @@
 #include "app/Types.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/DataFolderLock.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/sdk/AdNetworks.h"
 #include "engine/services/Platform.h"
@@ -77,9 +82,24 @@ int AdsCommands::Config(const CommandLine& cl, std::ostream& out, std::ostream& 
             return 2;
         }
     }
+    // Without --data-dir the command works in a folder of its own, removed at the end: it must
+    // not write the player's preference store. With one, it takes the folder as a game would.
     std::filesystem::path dataDir;
+    std::unique_ptr<engine::DataFolderLock> lock;
+    std::shared_ptr<void> scratch;
     try {
-        dataDir = RunSetup::DataDir(cl);
+        if (cl.dataDir.empty()) {
+            std::string pattern = (std::filesystem::temp_directory_path() / "tallowby-ads-config-XXXXXX").string();
+            if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch data folder: " + std::string(std::strerror(errno)));
+            dataDir = pattern;
+            scratch = std::shared_ptr<void>(nullptr, [dataDir](void*) {
+                std::error_code ec;
+                std::filesystem::remove_all(dataDir, ec);
+            });
+        } else {
+            dataDir = RunSetup::DataDir(cl);
+        }
+        lock = engine::DataFolderLock::Acquire(dataDir, engine::DataFolderLock::kAdsConfig);
     } catch (const std::exception& e) {
         err << "tallowby: " << e.what() << "\n";
         return 2;
@@ -109,11 +129,14 @@ int AdsCommands::Config(const CommandLine& cl, std::ostream& out, std::ostream& 
     // timeouts end a stalled transfer, this bound only guards against a client without any.
     const double limit = settings.web.timeoutSeconds > 0 ? settings.web.timeoutSeconds + settings.web.connectTimeoutSeconds + 5 : 120;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+    // The game's clocks stand still while the download runs (frames of no time deliver its answer):
+    // the timers of the ad layer would otherwise spend the fresh-install grace count as the wait
+    // grew, and the same inputs would print different configurations.
     rt.Tick(1.0 / 60);
     const bool downloading = !AddIds::Get().JsonLink.empty();
     while (downloading && !AdsProvider::Is_JsonLoaded() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        rt.Tick(1.0 / 60);
+        rt.Tick(0);
     }
     if (!downloading) {
         err << "tallowby: no remote ad configuration link; the fall-back settings apply\n";

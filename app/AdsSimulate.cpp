@@ -23,6 +23,7 @@
 #include "ads/networks/BannerFailover.h"
 #include "ads/networks/LevelPlayAdsManager.h"
 #include "app/AdsTimelinePlot.h"
+#include "app/RunSettings.h"
 #include "app/RunSetup.h"
 #include "app/Types.h"
 #include "engine/core/GameObject.h"
@@ -573,6 +574,14 @@ int AdsSimulate::Run(const CommandLine& cl, std::ostream& out, std::ostream& err
     o.contentDir = RunSetup::ContentDir(cl);
     o.plotFile = cl.plotFile;
     try {
+        if (!cl.configFile.empty()) {
+            // A settings file: its "ads" block gives the sandbox networks (unless --networks does)
+            // and the configuration link (unless --config-url does).
+            const RunSettings settings = RunSettings::FromFile(cl.configFile);
+            const json file = engine::JsonFile::Read(cl.configFile);
+            if (o.networksFile.empty() && file.contains("ads") && file["ads"].contains("sandbox")) o.networksFile = cl.configFile;
+            if (o.configUrl.empty() && settings.ads.configUrl) o.configUrl = *settings.ads.configUrl;
+        }
         out << Simulate(o).dump(2) << "\n";
         return 0;
     } catch (const std::exception& e) {

@@ -47,36 +47,98 @@ long CommandLine::FramesFor(double seconds, double dt) {
     return std::max(0L, static_cast<long>(frames));
 }
 
-const char* CommandLine::Usage() {
-    return "usage: tallowby [options]                play (a window; --headless for none)\n"
-           "       tallowby validate [--content DIR]  check every scene and prefab of the content\n"
-           "       tallowby prefs dump [--data-dir DIR]\n"
-           "       tallowby save dump [--data-dir DIR]\n"
-           "       tallowby save write FILE.json [--data-dir DIR]\n"
-           "       tallowby ads config [--config-url URL] [--data-dir DIR]\n"
-           "       tallowby ads simulate [--minutes M] [--config-url URL] [--networks FILE] [--seed N] [--plot FILE.svg]\n"
-           "       tallowby preview --scene NAME --out FILE.png [--from OBJECT] [--plan]\n"
-           "options:\n"
-           "  --headless          run without a window on a virtual clock\n"
-           "  --scene NAME        scene to start in (default: build index 0)\n"
-           "  --add-scene NAME    also load NAME additively after the start scene (repeatable)\n"
-           "  --frames N          stop after N frames\n"
-           "  --seconds S         stop after S seconds of (virtual) real time\n"
-           "  --dt D              frame step of the headless clock in seconds (default 1/60)\n"
-           "  --data-dir DIR      persistent data folder (default $XDG_DATA_HOME/tallowby)\n"
-           "  --content DIR       content folder (default: the one the program was built with)\n"
-           "  --config FILE       settings file (JSON)\n"
-           "  --trace FILE        write a JSON-lines record of the run\n"
-           "  --script FILE       timed input script (see docs/cli.md)\n"
-           "  --dump NAME         print the world pose of object NAME at the end (repeatable)\n"
-           "  --screenshot FILE   save the last frame as PNG (window only)\n"
-           "  --seed N            random seed\n"
-           "  --monkey SEED       headless soak: random legal input from SEED for --minutes M of game\n"
-           "                      time (default 10), checking the game's invariants every frame\n"
-           "  --record FILE       with --monkey: write the input as a script that replays the run\n"
-           "  --checks            headless: check the soak's invariants (to replay a soak's finding)\n"
-           "  --help              this text\n";
+const char* CommandLine::CommandName(Command command) {
+    switch (command) {
+        case Command::Play: return "";
+        case Command::Validate: return "validate";
+        case Command::PrefsDump: return "prefs dump";
+        case Command::SaveDump: return "save dump";
+        case Command::SaveWrite: return "save write";
+        case Command::AdsConfig: return "ads config";
+        case Command::AdsSimulate: return "ads simulate";
+        case Command::Preview: return "preview";
+        case Command::Help: return "help";
+    }
+    return "";
 }
+
+std::string CommandLine::Usage(const std::vector<std::string>& scenes) {
+    std::string text =
+        "usage: tallowby [options]                play (a window; --headless for none)\n"
+        "       tallowby validate [--content DIR]  check every scene, prefab and config file of the content\n"
+        "       tallowby prefs dump [--data-dir DIR]\n"
+        "       tallowby save dump [--data-dir DIR]\n"
+        "       tallowby save write FILE.json [--data-dir DIR]\n"
+        "       tallowby ads config [--config-url URL] [--data-dir DIR] [--config FILE] [--content DIR]\n"
+        "       tallowby ads simulate [--minutes M] [--config-url URL] [--networks FILE] [--seed N] [--config FILE] [--content DIR] [--plot FILE.svg]\n"
+        "       tallowby preview --scene NAME --out FILE.png [--from OBJECT] [--plan]\n"
+        "options of a run:\n"
+        "  --headless          run without a window on a virtual clock\n"
+        "  --scene NAME        scene to start in (default: build index 0, the splash)\n"
+        "  --add-scene NAME    also load NAME additively after the start scene (repeatable)\n"
+        "  --frames N          stop after N frames\n"
+        "  --seconds S         stop after S seconds of (virtual) real time\n"
+        "  --dt D              frame step of the headless clock in seconds (default 1/60)\n"
+        "  --data-dir DIR      persistent data folder (default $XDG_DATA_HOME/tallowby, else ~/.local/share/tallowby)\n"
+        "  --content DIR       content folder (default: $TALLOWBY_CONTENT, else the one the program was built with)\n"
+        "  --config FILE       settings file (JSON)\n"
+        "  --trace FILE        write a JSON-lines record of the run\n"
+        "  --script FILE       timed input script (see docs/cli.md)\n"
+        "  --dump NAME         print the world pose of object NAME at the end (repeatable)\n"
+        "  --screenshot FILE   save the last frame as PNG (window only)\n"
+        "  --seed N            random seed\n"
+        "  --monkey SEED       headless soak: random legal input from SEED for --minutes M of game\n"
+        "                      time (default 10), checking the game's invariants every frame\n"
+        "  --record FILE       with --monkey: write the input as a script that replays the run\n"
+        "  --checks            headless: check the soak's invariants (to replay a soak's finding)\n"
+        "  --help              this text (also after a command: tallowby save --help)\n";
+    text += "scenes:";
+    if (scenes.empty()) text += " (none found in the content folder's scenes/build.json)";
+    for (const auto& name : scenes) text += " " + name;
+    text += "\n";
+    text +=
+        "exit codes: 0 done, 1 validation problems or a failed command, 2 bad command line or unusable input\n"
+        "            (a missing content folder, a data folder in use)\n";
+    return text;
+}
+
+namespace {
+
+// The options each command takes; anything else is refused, naming the command.
+const std::vector<std::string>& OptionsOf(CommandLine::Command command) {
+    using C = CommandLine::Command;
+    static const std::vector<std::string> play = {"--headless", "--scene", "--add-scene", "--frames", "--seconds", "--dt",
+                                                  "--data-dir", "--content", "--config", "--trace", "--script", "--dump",
+                                                  "--screenshot", "--seed", "--monkey", "--record", "--checks", "--minutes"};
+    static const std::vector<std::string> validate = {"--content"};
+    static const std::vector<std::string> dataOnly = {"--data-dir"};
+    static const std::vector<std::string> adsConfig = {"--config-url", "--data-dir", "--config", "--content"};
+    static const std::vector<std::string> adsSimulate = {"--minutes", "--config-url", "--networks", "--seed", "--config", "--content", "--plot"};
+    static const std::vector<std::string> none;
+    switch (command) {
+        case C::Play:
+        case C::Preview: return play;
+        case C::Validate: return validate;
+        case C::PrefsDump:
+        case C::SaveDump:
+        case C::SaveWrite: return dataOnly;
+        case C::AdsConfig: return adsConfig;
+        case C::AdsSimulate: return adsSimulate;
+        case C::Help: return none;
+    }
+    return none;
+}
+
+// A scene is named, not pathed: its file is <content>/scenes/NAME.scene.json.
+void CheckSceneName(const std::string& option, const std::string& name) {
+    if (name.empty()) throw std::invalid_argument(option + " needs a scene name, got an empty value");
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0' || static_cast<unsigned char>(c) < 0x20)
+            throw std::invalid_argument(option + " needs a scene name (no '/', '\\' or control characters), got " + engine::QuoteInput(name));
+    if (name == "." || name == "..") throw std::invalid_argument(option + " needs a scene name, got " + engine::QuoteInput(name));
+}
+
+}  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine cl;
@@ -91,7 +153,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
         if (value.empty()) throw std::invalid_argument(option + " needs a path, got an empty value");
         return value;
     };
+    const auto isHelp = [](const std::string& a) { return a == "--help" || a == "-h"; };
     if (!args.empty()) {
+        // "tallowby save --help": help, whatever the command.
+        if ((args[0] == "prefs" || args[0] == "save" || args[0] == "ads") && args.size() >= 2 && isHelp(args[1])) {
+            cl.command = Command::Help;
+            return cl;
+        }
         if (args[0] == "validate") {
             cl.command = Command::Validate;
             i = 1;
@@ -105,7 +173,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
                 cl.command = Command::SaveDump;
                 i = 2;
             } else {
+                if (args.size() >= 3 && isHelp(args[2])) {
+                    cl.command = Command::Help;
+                    return cl;
+                }
                 if (args.size() < 3 || args[2].rfind("--", 0) == 0) throw std::invalid_argument("save write needs a JSON file");
+                if (args[2].empty()) throw std::invalid_argument("save write needs a JSON file, got an empty value");
                 cl.command = Command::SaveWrite;
                 cl.saveJson = args[2];
                 i = 3;
@@ -119,16 +192,31 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             i = 1;
         }
     }
+    const Command command = cl.command;
+    bool help = false;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            cl.command = Command::Help;
-        } else if (a == "--headless") {
+        if (isHelp(a)) {
+            help = true;
+            continue;
+        }
+        if (a.rfind("--", 0) == 0) {
+            const auto& allowed = OptionsOf(command);
+            const bool known = std::find(OptionsOf(Command::Play).begin(), OptionsOf(Command::Play).end(), a) != OptionsOf(Command::Play).end() ||
+                               std::find(OptionsOf(Command::AdsSimulate).begin(), OptionsOf(Command::AdsSimulate).end(), a) != OptionsOf(Command::AdsSimulate).end() ||
+                               std::find(OptionsOf(Command::AdsConfig).begin(), OptionsOf(Command::AdsConfig).end(), a) != OptionsOf(Command::AdsConfig).end();
+            if (known && std::find(allowed.begin(), allowed.end(), a) == allowed.end())
+                throw std::invalid_argument(std::string(command == Command::Play ? "a run of the game" : CommandName(command)) + " does not take " +
+                                            engine::QuoteInput(a));
+        }
+        if (a == "--headless") {
             cl.headless = true;
         } else if (a == "--scene") {
             cl.scene = next(a);
+            CheckSceneName(a, cl.scene);
         } else if (a == "--add-scene") {
             cl.addScenes.push_back(next(a));
+            CheckSceneName(a, cl.addScenes.back());
         } else if (a == "--frames") {
             double v = ParseNumber(a, next(a));
             if (v < 0 || v > static_cast<double>(kMaxFrames) || v != std::floor(v))
@@ -154,14 +242,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.screenshotFile = nextPath(a);
         } else if (a == "--dump") {
             cl.dumpObjects.push_back(next(a));
+            if (cl.dumpObjects.back().empty()) throw std::invalid_argument("--dump needs an object name, got an empty value");
         } else if (a == "--config-url") {
             cl.configUrl = next(a);
             if (cl.configUrl.empty()) throw std::invalid_argument("--config-url needs a URL");
+            for (unsigned char c : cl.configUrl)
+                if (c < 0x20 || c == 0x7f) throw std::invalid_argument("--config-url: control characters are not allowed in a URL");
         } else if (a == "--minutes") {
             cl.minutes = ParseNumber(a, next(a));
             if (*cl.minutes <= 0 || *cl.minutes > 24 * 60) throw std::invalid_argument("--minutes must be in (0, 1440]");
         } else if (a == "--networks") {
-            cl.networksFile = next(a);
+            cl.networksFile = nextPath(a);
         } else if (a == "--out" && cl.command == Command::Preview) {
             cl.previewOut = nextPath(a);
         } else if (a == "--from" && cl.command == Command::Preview) {
@@ -183,6 +274,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             throw std::invalid_argument("unknown option " + engine::QuoteInput(a));
         }
     }
+    if (help) cl.command = Command::Help;
     if (cl.command == Command::Preview && (cl.scene.empty() || cl.previewOut.empty()))
         throw std::invalid_argument("preview needs --scene NAME and --out FILE.png");
     if (cl.command == Command::Preview && cl.previewPlan && !cl.previewFrom.empty())

@@ -43,5 +43,9 @@ struct CommandLine {
     static CommandLine Parse(const std::vector<std::string>& args);
     // Whole frames of `dt` that cover `seconds`; throws std::invalid_argument beyond kMaxFrames.
     static long FramesFor(double seconds, double dt);
-    static const char* Usage();
+    // The help text: commands and options, `scenes` (the build's scene names, from the content
+    // folder), where the data folder is by default and the exit codes.
+    static std::string Usage(const std::vector<std::string>& scenes = {});
+    // The name of a command as the user types it ("ads config"; "" for a run of the game).
+    static const char* CommandName(Command command);
 };

@@ -101,3 +101,59 @@ TEST(CommandLine, RefusesEmptyPathsAndQuotesOnlyAShortPrefixOfBadValues) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Refusal(const std::vector<std::string>& args) {
+    try {
+        CommandLine::Parse(args);
+    } catch (const std::invalid_argument& e) {
+        return e.what();
+    }
+    return "accepted";
+}
+
+// Each command takes its own options; one of another command is refused, naming both.
+TEST(CommandLine, ChecksOptionsPerCommand) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case refused[] = {
+        {{"ads", "config", "--minutes", "3"}, "ads config does not take '--minutes'"},
+        {{"ads", "simulate", "--data-dir", "d"}, "ads simulate does not take '--data-dir'"},
+        {{"validate", "--scene", "Level0"}, "validate does not take '--scene'"},
+        {{"prefs", "dump", "--content", "c"}, "prefs dump does not take '--content'"},
+        {{"save", "dump", "--frames", "3"}, "save dump does not take '--frames'"},
+        {{"save", "write", "a.json", "--trace", "t"}, "save write does not take '--trace'"},
+        {{"--networks", "n.json"}, "a run of the game does not take '--networks'"},
+        {{"--config-url", "http://x"}, "a run of the game does not take '--config-url'"},
+        {{"--scene", ""}, "--scene needs a scene name, got an empty value"},
+        {{"--add-scene", ""}, "--add-scene needs a scene name, got an empty value"},
+        {{"--scene", "../../etc/passwd"}, "--scene needs a scene name (no '/', '\\' or control characters), got '../../etc/passwd'"},
+        {{"--dump", ""}, "--dump needs an object name, got an empty value"},
+        {{"ads", "simulate", "--networks", ""}, "--networks needs a path, got an empty value"},
+        {{"ads", "config", "--config-url", "http://x/\r\nX-Evil: 1"}, "--config-url: control characters are not allowed in a URL"},
+    };
+    for (const Case& c : refused) EXPECT_EQ(Refusal(c.args), c.message) << c.args[0];
+    // What each command does take.
+    auto config = CommandLine::Parse({"ads", "config", "--config", "s.json", "--content", "c", "--data-dir", "d", "--config-url", "http://x"});
+    EXPECT_EQ(config.configFile, "s.json");
+    EXPECT_EQ(config.contentDir, "c");
+    auto simulate = CommandLine::Parse({"ads", "simulate", "--config", "s.json", "--content", "c", "--minutes", "3", "--seed", "4"});
+    EXPECT_EQ(simulate.configFile, "s.json");
+    EXPECT_EQ(simulate.contentDir, "c");
+}
+
+TEST(CommandLine, HelpAfterAnyCommand) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--help"}, {"save", "--help"}, {"save", "write", "--help"}, {"save", "dump", "-h"}, {"prefs", "--help"},
+             {"ads", "--help"}, {"ads", "config", "--help"}, {"validate", "--help"}})
+        EXPECT_EQ(CommandLine::Parse(args).command, CommandLine::Command::Help) << args[0] << " " << args.back();
+    const std::string text = CommandLine::Usage({"Splash", "MainMenu", "House"});
+    for (const char* part : {"scenes: Splash MainMenu House\n", "$XDG_DATA_HOME/tallowby, else ~/.local/share/tallowby",
+                             "exit codes: 0 done, 1 validation problems or a failed command, 2 bad command line or unusable input"})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+}  // namespace
