@@ -30,7 +30,8 @@ std::vector<std::filesystem::path> FilesEndingWith(const std::filesystem::path& 
     if (!std::filesystem::is_directory(dir, ec)) return out;
     for (auto& e : std::filesystem::directory_iterator(dir, ec)) {
         auto name = e.path().filename().string();
-        if (e.is_regular_file() && name.size() > ending.size() && name.ends_with(ending)) out.push_back(e.path());
+        // Folders and FIFOs with such a name are listed too: reading them names what is wrong.
+        if (name.size() > ending.size() && name.ends_with(ending)) out.push_back(e.path());
     }
     std::sort(out.begin(), out.end());
     return out;

@@ -13,6 +13,13 @@ double Seconds(const nlohmann::json& v, const std::filesystem::path& file, const
     if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600) Fail(file, key, "expected seconds from 0 to 3600");
     return v.get<double>();
 }
+
+// A text that goes into a request as it stands: a CR or LF in it would start a header of its own.
+bool HasControlCharacter(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c == 0x7f) return true;
+    return false;
+}
 }  // namespace
 
 RunSettings RunSettings::FromFile(const std::filesystem::path& file) {
@@ -27,12 +34,15 @@ RunSettings RunSettings::FromFile(const std::filesystem::path& file) {
                 if (k == "connectTimeoutSeconds") {
                     s.web.connectTimeoutSeconds = Seconds(v, file, path);
                 } else if (k == "timeoutSeconds") {
-                    s.web.timeoutSeconds = Seconds(v, file, path);
+                    // 0 would mean no time limit at all to the transfer library.
+                    if (!v.is_number() || !(v.get<double>() > 0) || v.get<double>() > 3600) Fail(file, path, "expected seconds above 0, up to 3600");
+                    s.web.timeoutSeconds = v.get<double>();
                 } else if (k == "maxBodyBytes") {
                     if (!v.is_number_unsigned() || v.get<unsigned long long>() == 0) Fail(file, path, "expected a positive whole number");
                     s.web.maxBodyBytes = static_cast<std::size_t>(v.get<unsigned long long>());
                 } else if (k == "userAgent") {
                     if (!v.is_string()) Fail(file, path, "expected a string");
+                    if (HasControlCharacter(v.get<std::string>())) Fail(file, path, "control characters (CR, LF, tab, ...) are not allowed");
                     s.web.userAgent = v.get<std::string>();
                 } else {
                     Fail(file, path, "unknown setting");
@@ -48,6 +58,8 @@ RunSettings RunSettings::FromFile(const std::filesystem::path& file) {
             } catch (const std::runtime_error& e) {
                 throw std::runtime_error(file.string() + ": " + e.what());
             }
+            if (key == "ads" && s.ads.configUrl && HasControlCharacter(*s.ads.configUrl))
+                Fail(file, "ads.configUrl", "control characters (CR, LF, tab, ...) are not allowed");
         } else if (key == "inHouse") {
             try {
                 s.inHouse = InHouseSettings::FromJson(value, key);

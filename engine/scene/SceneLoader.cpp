@@ -161,6 +161,14 @@ void CheckNesting(std::string_view text, std::size_t limit, const std::string& f
 }  // namespace
 
 Json SceneLoader::ReadFile(const std::filesystem::path& path) {
+    // Checked before opening: a FIFO would hold the reader until some writer came, and a folder
+    // opens as an empty stream.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        throw SceneError(path.string(), "", "", std::filesystem::is_directory(status) ? "cannot open file: it is a folder"
+                                                : std::filesystem::is_fifo(status)    ? "cannot open file: it is a FIFO"
+                                                                                      : "cannot open file: not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneError(path.string(), "", "", "cannot open file");
     std::stringstream ss;
@@ -169,7 +177,8 @@ Json SceneLoader::ReadFile(const std::filesystem::path& path) {
     CheckNesting(text, kMaxNesting, path.string());
     try {
         return Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Syntax errors and numbers out of range (1e999) alike.
         throw SceneError(path.string(), "", "", std::string("not valid JSON: ") + e.what());
     }
 }

@@ -33,6 +33,7 @@ SceneManager::~SceneManager() {
 
 void SceneManager::ReadBuildSettings() {
     buildScenes_.clear();
+    buildListError_.clear();
     if (contentDir_.empty()) return;
     auto file = contentDir_ / "scenes" / "build.json";
     std::error_code ec;
@@ -47,6 +48,7 @@ void SceneManager::ReadBuildSettings() {
         }
     } catch (const SceneError& e) {
         buildScenes_.clear();
+        buildListError_ = e.what();
         Debug::LogError(e.what());
     }
 }

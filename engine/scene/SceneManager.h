@@ -50,6 +50,8 @@ public:
 
     // Build order from content/scenes/build.json; index 0 is the splash.
     const std::vector<std::string>& BuildScenes() const { return buildScenes_; }
+    // Why the build list could not be read (empty when it was read, or there is none).
+    const std::string& BuildListError() const { return buildListError_; }
     int BuildIndexOf(const std::string& name) const;
     std::optional<std::string> NameAt(int buildIndex) const;
     std::filesystem::path ScenePath(const std::string& name) const;
@@ -89,6 +91,7 @@ private:
     std::vector<std::pair<std::string, GameObject*>> prefabs_;
     Scene* active_ = nullptr;
     std::vector<std::string> buildScenes_;
+    std::string buildListError_;
     std::vector<Pending> pending_;
     std::vector<std::string> loadingPrefabs_;
 };

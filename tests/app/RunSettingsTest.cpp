@@ -44,3 +44,43 @@ TEST(RunSettings, UnknownKeyIsQuotedByAShortPrefix) {
 }
 
 }  // namespace
+
+namespace {
+
+// Values that reach a web request: no time limit at all, or a header smuggled in through CR/LF.
+TEST(RunSettings, RefusesANoTimeLimitAndControlCharactersInRequestSettings) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"web": {"timeoutSeconds": 0}})", "web.timeoutSeconds: expected seconds above 0, up to 3600"},
+        {R"({"web": {"userAgent": "Tallowby\r\nX-Injected: 1"}})", "web.userAgent: control characters (CR, LF, tab, ...) are not allowed"},
+        {R"({"web": {"userAgent": "Tallowby\u0000"}})", "web.userAgent: control characters (CR, LF, tab, ...) are not allowed"},
+        {R"({"ads": {"configUrl": "http://127.0.0.1/a\nb"}})", "ads.configUrl: control characters (CR, LF, tab, ...) are not allowed"},
+    };
+    for (const Case& c : cases) {
+        const auto file = Write(c.text);
+        try {
+            RunSettings::FromFile(file);
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), file.string() + ": " + c.message);
+        }
+    }
+    EXPECT_DOUBLE_EQ(RunSettings::FromFile(Write(R"({"web": {"timeoutSeconds": 0.5}})")).web.timeoutSeconds, 0.5);
+    EXPECT_EQ(RunSettings::FromFile(Write(R"x({"web": {"userAgent": "Tallowby/1.0 (test)"}})x")).web.userAgent, "Tallowby/1.0 (test)");
+}
+
+// A number JSON cannot hold as a double is a broken file like any other: it names the file.
+TEST(RunSettings, NumberOutOfRangeNamesTheFile) {
+    const auto file = Write(R"({"web": {"timeoutSeconds": 1e999}})");
+    try {
+        RunSettings::FromFile(file);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(file.string() + ": not valid JSON", 0), 0u) << e.what();
+    }
+}
+
+}  // namespace
