@@ -34,6 +34,17 @@ std::optional<std::filesystem::path> ExistingDataDir(const CommandLine& cl, std:
         return std::nullopt;
     }
 }
+// List and array elements of a record, counted as save dump counts them (every array element).
+std::size_t CountElements(const nlohmann::json& j) {
+    std::size_t n = 0;
+    if (j.is_array()) {
+        n += j.size();
+        for (const auto& e : j) n += CountElements(e);
+    } else if (j.is_object()) {
+        for (const auto& [k, v] : j.items()) n += CountElements(v);
+    }
+    return n;
+}
 }  // namespace
 
 int Commands::Validate(const CommandLine& cl, std::ostream& out, std::ostream& err) {
@@ -58,10 +69,22 @@ int Commands::PrefsDump(const CommandLine& cl, std::ostream& out, std::ostream& 
     auto dir = ExistingDataDir(cl, err);
     if (!dir) return 2;
     bool failed = false;
-    const auto values = engine::SqlitePreferenceStore::ReadAll(*dir / "prefs.db", [&](const std::string& m) {
+    const auto report = [&](const std::string& m) {
         err << "tallowby: preferences: " << m << "\n";
         failed = true;
-    });
+    };
+    const auto file = *dir / "prefs.db";
+    if (engine::SqlitePreferenceStore::HasHotJournal(file)) {
+        // A crash left a transaction half done: a read-only reader cannot roll it back. That is
+        // done here while the folder is held, so no game writes meanwhile; a game that holds it
+        // has the journal in use and the store is read as it stands.
+        try {
+            const auto lock = engine::DataFolderLock::Acquire(*dir, "prefs dump");
+            if (!engine::SqlitePreferenceStore::RecoverJournal(file, report)) return 1;
+        } catch (const engine::DataFolderBusy&) {
+        }
+    }
+    const auto values = engine::SqlitePreferenceStore::ReadAll(file, report);
     nlohmann::json dump = nlohmann::json::object();
     for (auto& [k, v] : values) dump[k] = v;
     out << dump.dump(2) << "\n";
@@ -92,7 +115,12 @@ int Commands::SaveWrite(const CommandLine& cl, std::ostream& out, std::ostream& 
     auto file = *dir / SaveLoadData::fileName;
     std::shared_ptr<GameData> data;
     try {
-        data = GameDataJson::FromJson(nlohmann::json::parse(engine::AtomicFile::ReadText(cl.saveJson)));
+        const auto doc = nlohmann::json::parse(engine::AtomicFile::ReadText(cl.saveJson));
+        // A record that save dump could not print back is not written either.
+        if (CountElements(doc) > GameDataJson::kMaxDumpElements)
+            throw GameDataJsonError("the record has more than " + std::to_string(GameDataJson::kMaxDumpElements) +
+                                    " list and array elements in all; save dump could not print it");
+        data = GameDataJson::FromJson(doc);
     } catch (const std::exception& e) {
         err << "tallowby: " << cl.saveJson.string() << ": " << e.what() << "\n";
         return 1;

@@ -41,7 +41,10 @@ Holder ReadHolder(int fd) {
 
 std::string Describe(const Holder& h) {
     if (h.what.empty()) return "another tallowby process";
-    return std::string(h.what == DataFolderLock::kGame ? "a running game" : "a save write") + " (pid " + h.pid + ")";
+    const std::string what = h.what == DataFolderLock::kGame        ? "a running game"
+                             : h.what == DataFolderLock::kSaveWrite ? "a save write"
+                                                                    : "tallowby " + h.what;
+    return what + " (pid " + h.pid + ")";
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ public:
     // What holds the lock, written into the lock file beside the holder's process id.
     static constexpr const char* kGame = "game";
     static constexpr const char* kSaveWrite = "save write";
+    static constexpr const char* kAdsConfig = "ads config";
 
-    // Takes the lock for `holder` (kGame or kSaveWrite). A folder held by a game is refused at once;
+    // Takes the lock for `holder` (kGame, kSaveWrite or kAdsConfig). A folder held by a game is refused at once;
     // one held by a short command is waited for up to `wait`, then refused. Throws DataFolderBusy.
     static std::unique_ptr<DataFolderLock> Acquire(const std::filesystem::path& folder, const std::string& holder,
                                                    std::chrono::milliseconds wait = kShortHolderWait);

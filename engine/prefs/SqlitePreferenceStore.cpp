@@ -2,9 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <stdexcept>
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace engine {
 
@@ -34,8 +39,40 @@ using Database = std::unique_ptr<sqlite3, DatabaseDeleter>;
 // Thrown inside this file only: every SQLite failure ends up as one report and the memory fallback.
 class SqliteFailure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    // `corrupt`: the file is there but is not a preference store the game can use (not a database,
+    // damaged, another schema); such a file is moved aside and a fresh store made in its place.
+    explicit SqliteFailure(const std::string& what, bool corrupt = false) : std::runtime_error(what), corrupt_(corrupt) {}
+    bool corrupt() const { return corrupt_; }
+
+private:
+    bool corrupt_;
 };
+
+bool IsCorruptCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// What is at `file`: nothing, a regular file, or something else (a folder, a FIFO) that must not be
+// opened as a database (a FIFO would block the opener).
+enum class FileKind { Missing, Regular, Other };
+FileKind KindOf(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) return errno == ENOENT ? FileKind::Missing : FileKind::Other;
+    return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
+}
+
+// Renames without replacing: false with errno EEXIST when `to` is taken.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 std::string Describe(sqlite3* database, int code) {
     std::string text = sqlite3_errstr(code);
@@ -53,7 +90,7 @@ Statement Prepare(sqlite3* database, const char* sql) {
     int code = sqlite3_prepare_v2(database, sql, -1, &raw, nullptr);
     Statement statement(raw);
     if (code != SQLITE_OK) {
-        throw SqliteFailure(Describe(database, code));
+        throw SqliteFailure(Describe(database, code), IsCorruptCode(code));
     }
     return statement;
 }
@@ -105,11 +142,78 @@ struct SqlitePreferenceStore::Connection {
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, ErrorHandler onError)
     : file_(std::move(file)), onError_(std::move(onError)) {
+    if (KindOf(file_) == FileKind::Other) {
+        FallBackToMemory("is not a regular file");
+        return;
+    }
     try {
         Open();
     } catch (const SqliteFailure& failure) {
-        FallBackToMemory(failure.what());
+        if (!failure.corrupt()) {
+            FallBackToMemory(failure.what());
+            return;
+        }
+        // A store that can never be read would lose every unlock on every start: it is kept aside
+        // and a fresh one is made, as a bad save is.
+        connection_.reset();
+        values_.clear();
+        const std::string kept = MoveAside();
+        if (kept.empty()) {
+            FallBackToMemory(std::string(failure.what()) + "; it could not be moved aside");
+            return;
+        }
+        try {
+            Open();
+            Report(std::string(failure.what()) + "; kept as " + kept + " and a fresh preference store was made");
+        } catch (const SqliteFailure& again) {
+            FallBackToMemory(std::string(failure.what()) + "; kept as " + kept + "; a fresh store " + again.what());
+        }
     }
+}
+
+std::string SqlitePreferenceStore::MoveAside() {
+    for (unsigned n = 0;; ++n) {
+        std::filesystem::path bad = file_;
+        bad += ".bad";
+        if (n > 0) bad += "." + std::to_string(n);
+        std::filesystem::path badJournal = bad;
+        badJournal += "-journal";
+        struct stat taken {};
+        if (::lstat(badJournal.c_str(), &taken) == 0) continue;
+        if (!RenameNoReplace(file_, bad)) {
+            if (errno == EEXIST || errno == ENOTEMPTY) continue;
+            return "";
+        }
+        // A journal left beside it belongs to the old file: next to a fresh store it would be
+        // played back into it.
+        std::filesystem::path journal = file_;
+        journal += "-journal";
+        if (KindOf(journal) != FileKind::Missing) RenameNoReplace(journal, badJournal);
+        return bad.filename().string();
+    }
+}
+
+bool SqlitePreferenceStore::HasHotJournal(const std::filesystem::path& file) {
+    std::filesystem::path journal = file;
+    journal += "-journal";
+    struct stat info {};
+    return KindOf(file) == FileKind::Regular && ::stat(journal.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
+bool SqlitePreferenceStore::RecoverJournal(const std::filesystem::path& file, const ErrorHandler& onError) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database database(raw);
+    if (code == SQLITE_OK) {
+        sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+        // The first read of a file with a hot journal rolls the unfinished transaction back.
+        code = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    }
+    if (code != SQLITE_OK) {
+        if (onError) onError("preferences file " + file.string() + ": its journal could not be recovered: " + Describe(raw, code));
+        return false;
+    }
+    return true;
 }
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, ErrorHandler onError, ReadOnlyTag)
@@ -127,6 +231,11 @@ SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 std::map<std::string, int> SqlitePreferenceStore::ReadAll(const std::filesystem::path& file, const ErrorHandler& onError) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+        return {};
+    }
+    if (KindOf(file) != FileKind::Regular) {
+        // A FIFO would hold the reader until a writer came; a folder is no store at all.
+        if (onError) onError("preferences file " + file.string() + ": is not a regular file");
         return {};
     }
     return SqlitePreferenceStore(file, onError, ReadOnlyTag{}).values_;
@@ -159,7 +268,7 @@ void SqlitePreferenceStore::Open() {
             }
         }
         if (code != SQLITE_DONE) {
-            throw SqliteFailure("is not a readable preference database: " + Describe(database, code));
+            throw SqliteFailure("is not a readable preference database: " + Describe(database, code), IsCorruptCode(code));
         }
     }
 
@@ -177,14 +286,15 @@ void SqlitePreferenceStore::Open() {
             valueOk = valueOk || (name == "value" && SameType(type, "INTEGER") && primaryKey == 0);
         }
         if (code != SQLITE_DONE) {
-            throw SqliteFailure("is not a readable preference database: " + Describe(database, code));
+            throw SqliteFailure("is not a readable preference database: " + Describe(database, code), IsCorruptCode(code));
         }
         if (!keyOk || !valueOk || columnCount != 2) {
-            throw SqliteFailure("has a prefs table with unexpected columns (wanted key TEXT PRIMARY KEY, value INTEGER)");
+            throw SqliteFailure("has a prefs table with unexpected columns (wanted key TEXT PRIMARY KEY, value INTEGER)", true);
         }
     } else if (hasOtherObjects) {
-        // Somebody else's database: adding a table to it would change a file that is not ours.
-        throw SqliteFailure("is a database without a prefs table");
+        // Somebody else's database: adding a table to it would change a file that is not ours (it
+        // is moved aside whole instead).
+        throw SqliteFailure("is a database without a prefs table", true);
     }
 
     connection_ = std::move(connection);
@@ -231,7 +341,7 @@ void SqlitePreferenceStore::Load() {
         values_[ColumnText(rows.get(), 0)] = static_cast<int>(value);
     }
     if (code != SQLITE_DONE) {
-        throw SqliteFailure("cannot be read: " + Describe(database, code));
+        throw SqliteFailure("cannot be read: " + Describe(database, code), IsCorruptCode(code));
     }
     if (skipped > 0) {
         // The rows stay in the file untouched; only a write to the same key replaces them.

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <utility>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "app/Commands.h"
@@ -248,6 +250,32 @@ TEST_F(CommandsTest, SaveWriteIsRefusedWhileAGameHoldsTheDataFolder) {
     EXPECT_FALSE(std::filesystem::exists(dir / "Pellworth.Data"));
     game.reset();
     EXPECT_EQ(Run({"save", "write", (dir / "in.json").string()}), 0) << err.str();
+}
+
+// A FIFO in the store's place would hold the reader until some writer came: it is refused.
+TEST_F(CommandsTest, PrefsDumpRefusesAStoreThatIsNotARegularFile) {
+    ASSERT_EQ(::mkfifo((dir / "prefs.db").c_str(), 0600), 0);
+    EXPECT_EQ(Run({"prefs", "dump"}), 1);
+    EXPECT_EQ(err.str(), "tallowby: preferences: preferences file " + (dir / "prefs.db").string() + ": is not a regular file\n");
+    EXPECT_EQ(out.str(), "{}\n");
+}
+
+// save write refuses a record that save dump could not print back.
+TEST_F(CommandsTest, SaveWriteRefusesARecordTooLargeToDump) {
+    std::string hands = "[";
+    for (std::size_t i = 0; i <= GameDataJson::kMaxDumpElements; ++i) hands += i ? ",null" : "null";
+    hands += "]";
+    auto record = GameDataJson::ToJson(*GameDataScenarios::Build("typical"));
+    std::string text = record.dump();
+    const std::string key = "\"hands_Data\":";
+    const auto at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const auto end = text.find(']', at);
+    text.replace(at + key.size(), end + 1 - (at + key.size()), hands);
+    std::ofstream(dir / "in.json") << text;
+    EXPECT_EQ(Run({"save", "write", (dir / "in.json").string()}), 1);
+    EXPECT_NE(err.str().find("more than 4194304 list and array elements in all; save dump could not print it"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(dir / "Pellworth.Data"));
 }
 
 TEST_F(CommandsTest, ValidateSaysWhenTheContentFolderIsMissing) {

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,9 +149,9 @@ struct BrokenFile {
     const char* expectedInMessage;
 };
 
-// Each broken file is reported once, the game keeps its values in memory, and the file stays
-// exactly as it was so that nothing the player had is lost by opening it.
-TEST_F(SqlitePreferenceStore, BrokenFileIsReportedOnceAndLeftAsItIs) {
+// Each broken file is reported once and kept byte for byte under prefs.db.bad (then .bad.1, ...),
+// and a fresh store takes its place: what is unlocked from then on survives the next start.
+TEST_F(SqlitePreferenceStore, BrokenFileIsMovedAsideAndAFreshStoreIsMade) {
     const BrokenFile cases[] = {
         {"text file", nullptr, "these are not the preferences you are looking for\n", "not a database"},
         {"truncated header", nullptr, "SQLite format 3", "not a database"},
@@ -160,6 +163,7 @@ TEST_F(SqlitePreferenceStore, BrokenFileIsReportedOnceAndLeftAsItIs) {
         {"another program's database", "CREATE TABLE scores (name TEXT, points INTEGER)", nullptr,
          "without a prefs table"},
     };
+    int n = 0;
     for (const BrokenFile& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(file_);
@@ -170,22 +174,37 @@ TEST_F(SqlitePreferenceStore, BrokenFileIsReportedOnceAndLeftAsItIs) {
             std::ofstream(file_, std::ios::binary) << c.content;
         }
         const std::string before = Bytes(file_);
+        const std::string kept = n == 0 ? "prefs.db.bad" : "prefs.db.bad." + std::to_string(n);
+        ++n;
         {
             auto store = Open();
             ASSERT_EQ(errors_.size(), 1u);
             EXPECT_NE(errors_[0].find(c.expectedInMessage), std::string::npos) << errors_[0];
-            EXPECT_NE(errors_[0].find("in memory"), std::string::npos) << errors_[0];
-            EXPECT_FALSE(store->isPersistent());
-            store->SetInt("a", 2);
-            store->SetInt("b", 3);
-            store->DeleteKey("b");
-            EXPECT_EQ(store->All(), (std::map<std::string, int>{{"a", 2}}));
+            EXPECT_NE(errors_[0].find("kept as " + kept + " and a fresh preference store was made"), std::string::npos) << errors_[0];
+            EXPECT_TRUE(store->isPersistent());
+            store->SetInt("UnlockedLevel", 2);
         }
         EXPECT_EQ(errors_.size(), 1u);
-        EXPECT_EQ(Bytes(file_), before);
-        EXPECT_TRUE(fs::exists(file_));
-        EXPECT_FALSE(fs::exists(fs::path(file_.string() + "-journal")));
+        EXPECT_EQ(Bytes(folder_ / kept), before) << "the broken file is kept as it was";
+        EXPECT_EQ(Open()->GetInt("UnlockedLevel"), 2) << "the fresh store keeps what was set";
+        EXPECT_EQ(errors_.size(), 1u);
     }
+}
+
+// A journal left by a crash belongs to the broken file and moves with it: beside the fresh store
+// it would be played back into it.
+TEST_F(SqlitePreferenceStore, BrokenFilesJournalMovesAsideWithIt) {
+    std::ofstream(file_, std::ios::binary) << "not a database at all, just text";
+    std::ofstream(folder_ / "prefs.db-journal", std::ios::binary) << "journal bytes";
+    {
+        auto store = Open();
+        EXPECT_TRUE(store->isPersistent());
+        store->SetInt("UnlockedLevel", 4);
+    }
+    // (SQLite itself drops a journal whose header it cannot read; a readable one is kept aside.)
+    EXPECT_FALSE(fs::exists(folder_ / "prefs.db-journal"));
+    EXPECT_EQ(Open()->GetInt("UnlockedLevel"), 4);
+    EXPECT_EQ(errors_.size(), 1u);
 }
 
 TEST_F(SqlitePreferenceStore, FolderInPlaceOfFileIsReported) {
@@ -261,7 +280,47 @@ TEST_F(SqlitePreferenceStore, WorksWithoutErrorHandler) {
     engine::SqlitePreferenceStore store(file_, nullptr);
     store.SetInt("a", 1);
     EXPECT_EQ(store.GetInt("a"), 1);
-    EXPECT_FALSE(store.isPersistent());
+    EXPECT_TRUE(store.isPersistent()) << "the broken file is moved aside and a fresh store made";
 }
 
 } // namespace
+
+namespace {
+
+// A game killed in the middle of a write leaves a hot journal: a read-only reader cannot roll it
+// back ("attempt to write a readonly database"); recovering it first makes the store readable
+// with the values of the last finished write.
+TEST_F(SqlitePreferenceStore, JournalLeftByACrashIsRecoveredForAReader) {
+    {
+        auto store = Open();
+        store->SetInt("UnlockedLevel", 3);
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* database = nullptr;
+        sqlite3_open(file_.c_str(), &database);
+        sqlite3_exec(database, "PRAGMA cache_size = 1; BEGIN; UPDATE prefs SET value = 9 WHERE key = 'UnlockedLevel';", nullptr, nullptr,
+                     nullptr);
+        for (int i = 0; i < 2000; ++i) {  // enough to spill pages into the file before the commit
+            const std::string sql = "INSERT INTO prefs VALUES ('k" + std::to_string(i) + "', " + std::to_string(i) + ")";
+            sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+        ::_exit(0);  // killed before the commit
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(engine::SqlitePreferenceStore::HasHotJournal(file_));
+    std::vector<std::string> readErrors;
+    const auto onError = [&](const std::string& m) { readErrors.push_back(m); };
+    engine::SqlitePreferenceStore::ReadAll(file_, onError);
+    ASSERT_EQ(readErrors.size(), 1u) << "a read-only reader could read past the journal";
+    EXPECT_NE(readErrors[0].find("readonly database"), std::string::npos) << readErrors[0];
+    readErrors.clear();
+    ASSERT_TRUE(engine::SqlitePreferenceStore::RecoverJournal(file_, onError));
+    EXPECT_FALSE(engine::SqlitePreferenceStore::HasHotJournal(file_));
+    EXPECT_EQ(engine::SqlitePreferenceStore::ReadAll(file_, onError), (std::map<std::string, int>{{"UnlockedLevel", 3}}));
+    EXPECT_TRUE(readErrors.empty());
+}
+
+}  // namespace
