@@ -36,7 +36,10 @@ public:
                 engine::Debug::LogError(
                     "[Singleton] Something went really wrong  - there should never be more than 1 singleton! Reopenning the scene might fix it.");
             } else if (all.empty()) {
-                auto& go = engine::GameObject::Create("~" + TypeName());
+                // Built by appending: "~" + name trips a false -Wrestrict in GCC 12's optimiser.
+                std::string name(1, '~');
+                name += TypeName();
+                auto& go = engine::GameObject::Create(name);
                 T& made = go.AddComponent<T>();
                 s_instance = engine::Ref<T>(&made);
                 engine::DontDestroyOnLoad(go);

@@ -1,6 +1,7 @@
 #include "engine/audio/SdlAudioOutput.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +18,23 @@ constexpr int kBytesPerFrame = static_cast<int>(sizeof(float)) * AudioMixdown::k
 constexpr double kShortestPeriod = 1.0 / 1000.0;
 constexpr double kLongestPeriod = 0.25;
 
+// The sound library SDL loads prints its own diagnostics to standard error (eight lines on a
+// machine without a sound card) before the one-line warning of the game. Its handler is replaced
+// by one that says nothing; found at run time, so the build needs no sound library of its own.
+void QuietenAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaDiagnostics() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;  // no ALSA: nothing to silence (the handle stays open for SDL)
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietenAlsaHandler);
+}
+
 }  // namespace
 
 SdlAudioOutput::SdlAudioOutput() {
+    SilenceAlsaDiagnostics();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Fail("no sound device, playing silently");
         return;

@@ -126,7 +126,10 @@ void Image::Emit(UiDrawList& list, const RectTransform& rt, float alpha, int can
         if (d < 0) d += 2 * kPi;
         if (d > 1e-5f && d < sweep - 1e-5f) along[n++] = d;
     }
-    std::sort(along + 1, along + n);
+    // At most four corners: an insertion sort (std::sort here trips a false -Warray-bounds in
+    // GCC 12's optimiser).
+    for (int i = 2; i < n; ++i)
+        for (int j = i; j > 1 && along[j - 1] > along[j]; --j) std::swap(along[j - 1], along[j]);
     along[n++] = sweep;
     const auto& m = rt.ScreenAffine();
     const UiVertex vc{m.Apply(centre), LerpUv(uv, r, centre), c};
