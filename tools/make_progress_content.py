@@ -167,6 +167,15 @@ class Doc:
         self.objects.append(o)
         return id
 
+    def keep_clear_of_banners(self, parent, id, name, keep=()):
+        """Moves the children of `parent` (but those in `keep`, such as a full-screen panel) into a
+        stretched child that the layout keeps clear of the ad banner rows at the top and bottom."""
+        for o in self.objects:
+            if o.get("parent") == parent and o["id"] not in keep:
+                o["parent"] = id
+        at = next(i for i, o in enumerate(self.objects) if o["id"] == parent) + 1
+        self.objects.insert(at, {"id": id, "name": name, "parent": parent, "components": [rt(stretch=True), {"type": "SafeArea"}]})
+
     def button(self, id, name, parent, label, pos, size, calls, anchor=(0.5, 0.5), color=(0.86, 0.55, 0.16, 1), active=True, extra=()):
         self.add(id, name, parent, [rt(anchor, pos, size), image(color), {"type": "Button", "onClick": calls}] + list(extra), active)
         self.add(id + "Label", name + "Label", id, [rt(stretch=True), text(label, 36, (0.1, 0.08, 0.06, 1))])
@@ -240,6 +249,7 @@ def shop_prefabs():
     d.add("warningCash", "WarningCashText", "warningBox", [rt((0.5, 0.5), (0, 10), (500, 70)), text("0", 46, (0.4, 0.95, 0.45, 1))])
     d.button("warningOk", "WarningOkButton", "warningBox", "OK", (0, -130), (260, 100), [CLICK, call("warning", "GameObject", "SetActive", False)])
     d.add("click", "ShopClick", "shop", [{"type": "UIClick"}])
+    d.keep_clear_of_banners("shopBg", "shopSafe", "ShopSafeArea")
     save(os.path.join(PREFABS, "Shop.prefab.json"), {"objects": d.objects})
 
 
@@ -271,13 +281,15 @@ def hands_prefab():
     d.add("progressFade", "ProgressFade", "panel", [rt((0.5, 0.5), (0, -150), (240, 60)), text("0.0%", 40, (0.6, 0.6, 0.6, 0.6))])
     d.add("progressHigh", "ProgressHighlighted", "panel", [rt((0.5, 0.5), (0, -150), (240, 60)), text("0.0%", 40, (0.4, 0.95, 0.45, 1))])
     d.add("prompt", "PromptText", "panel", [rt((0.5, 0), (0, 300), (1100, 70)), text("Complete levels to unlock hands", 40)])
-    d.button("select", "HandSelectButton", "panel", "Select", (-220, 150), (320, 110),
+    d.button("select", "HandSelectButton", "panel", "Select", (-220, 180), (320, 110),
              [CLICK, call("switch", "SwitchHand", "Select")], anchor=(0.5, 0), color=(0.3, 0.7, 0.4, 1))
-    d.button("video", "HandVideoButton", "panel", "Watch video", (220, 150), (320, 110),
+    d.button("video", "HandVideoButton", "panel", "Watch video", (220, 180), (320, 110),
              [CLICK, call("switch", "SwitchHand", "WatchVideoToUnlockHand")], anchor=(0.5, 0), color=(0.35, 0.5, 0.9, 1))
-    d.button("close", "HandCloseButton", "panel", "Continue", (0, 40), (320, 90), [CLICK], anchor=(0.5, 0))
+    # A margin from the bottom edge (of the area clear of the banner rows) like the other buttons.
+    d.button("close", "HandCloseButton", "panel", "Continue", (0, 70), (320, 90), [CLICK], anchor=(0.5, 0))
     d.button("cross", "HandCrossButton", "panel", "X", (-80, -70), (110, 110), [CLICK], anchor=(1, 1), color=(0.8, 0.3, 0.25, 1))
     d.add("click", "HandClick", "switch", [{"type": "UIClick"}])
+    d.keep_clear_of_banners("panel", "panelSafe", "HandSelectionSafeArea")
     save(os.path.join(PREFABS, "HandSelection.prefab.json"), {"objects": d.objects})
 
 
@@ -321,6 +333,8 @@ def settings_prefab():
     d.add("sliderHandle", "Handle", "sliderHandleArea", [rt((0.5, 0.5), (0, 0), (50, 80)), image((0.95, 0.92, 0.85, 1))])
     d.button("done", "SettingsBackButton", "panel", "Back", (0, 120), (320, 110), [CLICK, call("panel", "GameObject", "SetActive", False)], anchor=(0.5, 0))
     d.add("click", "SettingsClick", "settings", [{"type": "UIClick"}])
+    d.keep_clear_of_banners("panel", "panelSafe", "SettingsSafeArea")
+    d.keep_clear_of_banners("setCanvas", "setCanvasSafe", "SettingsCanvasSafeArea", keep=("panel",))
     save(os.path.join(PREFABS, "Settings.prefab.json"), {"objects": d.objects})
 
 

@@ -22,6 +22,7 @@ class Graphic;
 class Selectable;
 class ScrollRect;
 class AspectRatioFitter;
+class SafeArea;
 class RectMask2D;
 
 class RectTransform : public Behaviour {
@@ -83,6 +84,7 @@ public:
     Ref<Selectable> selectable_;
     Ref<ScrollRect> scrollRect_;
     Ref<AspectRatioFitter> fitter_;
+    Ref<SafeArea> safeArea_;
     Ref<RectMask2D> mask_;
 
     // What the last computation used; a control whose inputs and parent are unchanged is skipped.

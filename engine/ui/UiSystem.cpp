@@ -9,6 +9,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RatioFitter.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/services/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -56,6 +58,16 @@ void ApplyFitter(RectTransform& rt, const AspectRatioFitter& f, const Rect& pare
     }
 }
 
+// Stretches `rt` over its parent less the banner rows (given in the parent's units).
+void ApplySafeArea(RectTransform& rt, const SafeArea& area, float top, float bottom) {
+    const float t = area.top ? top : 0, b = area.bottom ? bottom : 0;
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.pivot = {0.5f, 0.5f};
+    rt.anchoredPosition = {0, (b - t) * 0.5f};
+    rt.sizeDelta = {0, -(t + b)};
+}
+
 Vector4 Intersect(Vector4 a, const Rect& b) {
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.xMax()), std::min(a.w, b.yMax())};
 }
@@ -88,6 +100,11 @@ struct UiSystem::Walk {
             rt.anchoredPosition += Vector2{local.x - rt.lastWrittenLocal_.x, local.y - rt.lastWrittenLocal_.y};
         }
         if (auto* f = rt.fitter_.Get(); f && f->Enabled()) ApplyFitter(rt, *f, parent.rt->rect_);
+        if (auto* a = rt.safeArea_.Get(); a && a->Enabled()) {
+            // Pixels to the parent's units: the parent's vertical axis on the screen.
+            const float perUnit = std::max(1e-6f, glm::length(parent.rt->affine_.axisY));
+            ApplySafeArea(rt, *a, ui.rows_.top / perUnit, ui.rows_.bottom / perUnit);
+        }
         RectTransform::Inputs in{rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, local, t.LocalScale(), t.LocalRotation()};
         if (!rt.laidOut_ || !(in == rt.inputs_) || rt.parentVersionSeen_ != parent.rt->version_) {
             ++recomputed;
@@ -328,6 +345,18 @@ UiSystem* UiSystem::CurrentOrNull() {
     return rt ? rt->Find<UiSystem>() : nullptr;
 }
 
+UiSystem::BannerRows UiSystem::CurrentBannerRows() const {
+    const auto* platform = runtime_.Find<PlatformService>();
+    if (!platform) return {};
+    const DeviceInfo& d = platform->device;
+    const float density = std::max(0.5f, d.dpi() / 160.0f);
+    const float shorter = static_cast<float>(std::min(d.screenWidth(), d.screenHeight())) / density;
+    const float points = shorter >= 600.0f ? 90.0f : 50.0f;
+    const float deviceHeight = static_cast<float>(std::max(1, d.screenHeight()));
+    const float pixels = points * density * ScreenSize().y / deviceHeight;
+    return {pixels, pixels};
+}
+
 Vector2 UiSystem::ScreenSize() const {
     if (auto* input = runtime_.Find<InputSystem>()) return input->ScreenSize();
     return {1280, 720};
@@ -494,8 +523,11 @@ bool UiSystem::ProjectWorldCanvas(Canvas& canvas, Vector2 screen, std::size_t fi
 
 void UiSystem::Layout() {
     const Vector2 screen = ScreenSize();
+    // The banner rows follow the device (its screen and density): a change lays everything out.
+    const BannerRows rows = CurrentBannerRows();
+    const bool rowsSame = rows.top == rows_.top && rows.bottom == rows_.bottom;
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    if (!dirty_ && recordValid_ && screen == lastScreen_ && (RecordState(screen, scratchRecord_), scratchRecord_ == record_)) {
+    if (!dirty_ && recordValid_ && screen == lastScreen_ && rowsSame && (RecordState(screen, scratchRecord_), scratchRecord_ == record_)) {
         laidOutFrame_ = runtime_.GetClock().frameCount;
         stats_.elements = stats_.recomputed = 0;
         stats_.kept = true;
@@ -512,6 +544,7 @@ void UiSystem::Layout() {
     drawList_.screenHeight = static_cast<int>(screen.y);
     const bool screenChanged = screen != lastScreen_;
     lastScreen_ = screen;
+    rows_ = rows;
     // Canvases in drawing order: sorting order, then the order they were enabled in.
     std::vector<Canvas*>& roots = roots_;
     roots.clear();

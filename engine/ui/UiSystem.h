@@ -37,6 +37,16 @@ public:
     // The screen the controls are laid out for: the input seam's screen size.
     Vector2 ScreenSize() const;
 
+    // The rows an ad banner may take at the top and the bottom of the screen, in the controls'
+    // pixels: the tallest banner of the device (90 points on a tablet, a shorter side of 600
+    // points or more, else 50), each point dpi / 160 pixels. Controls with a SafeArea keep out of
+    // them. None without a platform (no device to measure).
+    struct BannerRows {
+        float top = 0;
+        float bottom = 0;
+    };
+    BannerRows CurrentBannerRows() const;
+
     // Lays out what changed and rebuilds the draw list and the raycast targets. Runs once per frame
     // after LateUpdate; hit tests call it too when something changed since. A frame in which
     // nothing the pass reads has changed (the controls' fields and transforms, their graphics,
@@ -99,6 +109,8 @@ private:
     std::vector<Target> scratchTargets_;
     UiDrawList drawList_;
     Vector2 lastScreen_{0, 0};
+    // The banner rows of this pass.
+    BannerRows rows_;
     long canvasSerial_ = 0;
     long frame_ = 0;
     bool hooked_ = false;

@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/RatioFitter.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -92,6 +93,7 @@ void RegisterUiTypes() {
         .Field("vertical", &ScrollRect::vertical)
         .Field("inertia", &ScrollRect::inertia)
         .Field("decelerationRate", &ScrollRect::decelerationRate);
+    r.Register<SafeArea>("SafeArea").Field("top", &SafeArea::top).Field("bottom", &SafeArea::bottom);
     r.Register<AspectRatioFitter>("AspectRatioFitter")
         .Field("aspectMode", &AspectRatioFitter::aspectMode)
         .Field("aspectRatio", &AspectRatioFitter::aspectRatio);
