@@ -31,22 +31,30 @@ TEST(PlayerPrefs, PersistAcrossRuntimesAndAreTraced) {
     EXPECT_EQ(PlayerPrefs::GetInt("Missing"), 0);
 }
 
-TEST(PlayerPrefs, CorruptStoreIsReportedOnceAndGameGoesOnInMemory) {
+// A corrupt store used to be left in place, so every start lost what was unlocked since: it is
+// kept aside as prefs.db.bad, reported once, and a fresh store keeps the new values.
+TEST(PlayerPrefs, CorruptStoreIsKeptAsideAndAFreshOneKeepsWhatIsUnlocked) {
     World world;
     {
         std::ofstream f(world.DataDir() / "prefs.db", std::ios::binary);
         f << std::string(4096, '\x5a');
     }
     InstallPlatform(world.runtime(), {world.DataDir(), true});
-    PlayerPrefs::SetInt("Show_Ads", 1);
-    PlayerPrefs::SetInt("Show_Ads", 2);
-    EXPECT_EQ(PlayerPrefs::GetInt("Show_Ads"), 2);
+    PlayerPrefs::SetInt("UnlockedLevel", 1);
+    PlayerPrefs::SetInt("UnlockedLevel", 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel"), 2);
     int errors = 0;
     for (auto& e : world.runtime().GetLog().Entries())
-        if (e.level == LogLevel::Error && e.message.rfind("preferences:", 0) == 0) ++errors;
+        if (e.level == LogLevel::Error && e.message.rfind("preferences:", 0) == 0) {
+            ++errors;
+            EXPECT_NE(e.message.find("; kept as prefs.db.bad and a fresh preference store was made"), std::string::npos) << e.message;
+        }
     EXPECT_EQ(errors, 1);
-    // The broken file is left as it was.
-    EXPECT_EQ(std::filesystem::file_size(world.DataDir() / "prefs.db"), 4096u);
+    EXPECT_EQ(std::filesystem::file_size(world.DataDir() / "prefs.db.bad"), 4096u) << "the broken file is kept as it was";
+    // The next start finds what was unlocked.
+    World next;
+    InstallPlatform(next.runtime(), {world.DataDir(), true});
+    EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel"), 2);
 }
 
 // Without a data folder nothing may land in the folder the process happens to run in.
