@@ -13,6 +13,7 @@
 #include "ads/AdsProvider.h"
 #include "ads/VexAnalytics.h"
 #include "ads/VexTimer.h"
+#include "app/RunReport.h"
 #include "app/RunSettings.h"
 #include "app/RunSetup.h"
 #include "app/Types.h"
@@ -110,6 +111,9 @@ int AdsCommands::Config(const CommandLine& cl, std::ostream& out, std::ostream& 
     ro.headless = true;
     engine::Runtime rt(ro);
     rt.GetLog().SetEcho(false);
+    // What goes wrong (a broken settings file among it) is said on standard error, once each.
+    RunReport report(err, false);
+    rt.GetLog().SetListener([&report](const engine::LogEntry& e) { report.Note(e); });
     engine::InstallPlatform(rt, {dataDir, true});
     rt.Install<engine::WebService>(std::make_unique<engine::WebService>(settings.web));
     // The settings' "ads" block (its "configUrl" in particular); --config-url goes before it.

@@ -5,9 +5,11 @@
 #include <optional>
 #include <set>
 
+#include "ads/AddIds.h"
 #include "app/CharacterChecks.h"
 #include "app/HeistContentChecks.h"
 #include "engine/core/Runtime.h"
+#include "engine/io/JsonFile.h"
 #include "engine/io/QuoteInput.h"
 #include "engine/scene/SceneError.h"
 #include "engine/scene/SceneLoader.h"
@@ -307,6 +309,26 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
             problems.push_back(file + ": its EnvironmentLoader adds the scene '" + rigScene + "', which has no Controller for the player");
     }
     CheckDefaultRecord(contentDir, problems);
+    // Every file of config/ is JSON that parses; the built-in ad settings are read as the game
+    // reads them (what is wrong is logged, and collected below).
+    if (std::error_code ec; std::filesystem::is_directory(contentDir / "config", ec)) {
+        std::vector<std::filesystem::path> configs;
+        for (auto& e : std::filesystem::directory_iterator(contentDir / "config", ec)) configs.push_back(e.path());
+        std::sort(configs.begin(), configs.end());
+        for (auto& p : configs) {
+            if (p.extension() != ".json") {
+                problems.push_back(p.string() + ": not a JSON file (config/ holds the game's JSON settings only)");
+                continue;
+            }
+            try {
+                engine::JsonFile::Read(p);
+            } catch (const std::exception& e) {
+                problems.push_back(e.what());
+                continue;
+            }
+            if (p.filename() == "AddIds.json") AddIds::LoadFrom(p);
+        }
+    }
     ScreenChecks::CheckLevelTable(contentDir, sm.BuildScenes(), problems);
     for (auto& name : sm.BuildScenes()) {
         std::error_code ec;

@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+
+#include "app/AdsCommands.h"
+#include "app/CommandLine.h"
 #include "app/ContentValidator.h"
 #include "app/Types.h"
 
@@ -75,6 +79,42 @@ TEST(ContentValidator, FollowsAnEnvironmentLoaderToThePlayerRig) {
         }
         std::filesystem::remove_all(dir);
     }
+}
+
+// A broken ad settings file used to pass validate and leave ads config saying only that there was
+// no configuration link: validate checks every file of config/, and both name the file and the fault.
+TEST(ContentValidator, ChecksEveryConfigFileAndAdsConfigSaysWhatIsWrong) {
+    RegisterAllTypes();
+    const auto dir = std::filesystem::temp_directory_path() / ("tallowby-validate-config-" + std::to_string(::getpid()));
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"", "AddIds.json: not valid JSON"},
+        {R"({"AppName": "Tallo)", "AddIds.json: not valid JSON"},
+        {R"({"AppLovinRVId": 5})", "AddIds.json: AppLovinRVId: expected a string"},
+        {R"({"AdsMissCount": "2"})", "AddIds.json: AdsMissCount: expected a whole number from 0 to 1000000"},
+        {R"({"JsonLink": 1e999})", "AddIds.json: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "config");
+        std::ofstream(dir / "config" / "AddIds.json") << c.text;
+        EXPECT_TRUE(Mentions(ContentValidator::Validate(dir), c.problem));
+        std::ostringstream out, err;
+        AdsCommands::Config(CommandLine::Parse({"ads", "config", "--content", dir.string()}), out, err);
+        EXPECT_NE(err.str().find(c.problem), std::string::npos) << err.str();
+    }
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "config");
+    std::ofstream(dir / "config" / "AdConfig.json") << "{\"Android\": [";
+    std::ofstream(dir / "config" / "notes.txt") << "hello";
+    const auto problems = ContentValidator::Validate(dir);
+    EXPECT_TRUE(Mentions(problems, "AdConfig.json: not valid JSON"));
+    EXPECT_TRUE(Mentions(problems, "notes.txt: not a JSON file"));
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
