@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/AdsCommands.h"
 #include "app/CommandLine.h"
 #include "tests/common/LoopbackHttpServer.h"
@@ -89,6 +91,33 @@ TEST(AdsConfigCommand, FailedDownloadPrintsTheFallBackAndTheReason) {
     ASSERT_EQ(pass.size(), 6u);
     EXPECT_EQ(p.json.dump().find(pass), std::string::npos);
     EXPECT_EQ(p.err.find(pass), std::string::npos);
+}
+
+// The same answer, quick or after a wait, prints the same configuration: the game's clocks stand
+// still while the download runs (the fresh-install grace count used to run down as the wait grew).
+TEST(AdsConfigCommand, TheSameAnswerPrintsTheSameConfigurationHoweverLongItTook) {
+    engine::testing::LoopbackHttpServer server;
+    for (const char* path : {"/quick.json", "/slow.json"}) server.Route(path, 500, "oops");
+    server.Delay("/slow.json", 2.5);
+    auto quick = RunConfig({"--config-url", server.Url("/quick.json")});
+    auto slow = RunConfig({"--config-url", server.Url("/slow.json")});
+    quick.json["AddIds"].erase("JsonLink");
+    slow.json["AddIds"].erase("JsonLink");
+    EXPECT_EQ(slow.json.dump(), quick.json.dump());
+    EXPECT_EQ(slow.json["AddIds"]["AdsMissCount"], quick.json["AddIds"]["AdsMissCount"]);
+}
+
+// Without --data-dir the command works in a scratch folder: the player's store is never written.
+TEST(AdsConfigCommand, WithoutADataFolderItLeavesThePlayersStoreAlone) {
+    const auto home = std::filesystem::temp_directory_path() / ("tallowby-adsconfig-home-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    std::ostringstream out, err;
+    EXPECT_EQ(AdsCommands::Config(CommandLine::Parse({"ads", "config", "--content", TALLOWBY_CONTENT_DIR}), out, err), 0) << err.str();
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_FALSE(std::filesystem::exists(home / "tallowby")) << "ads config wrote the player's data folder";
+    std::filesystem::remove_all(home);
 }
 
 TEST(AdsConfigCommand, SettingsFileConfigUrlIsUsedAndTheCommandLineWins) {
