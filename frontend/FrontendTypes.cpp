@@ -30,6 +30,7 @@ void RegisterFrontendTypes() {
         .Operation("Analytics", &MainMenu_::Analytics);
     reg.Register<LevelSelection>("LevelSelection")
         .Field("levels", &LevelSelection::levels)
+        .Field("lockMarks", &LevelSelection::lockMarks)
         .Field("currentActivityIndex", &LevelSelection::currentActivityIndex)
         .Operation("SelectLevel", &LevelSelection::SelectLevel)
         .Operation("Next", &LevelSelection::Next)

@@ -1,6 +1,7 @@
 #include "frontend/LevelSelection.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/services/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "frontend/AdCalls.h"
@@ -35,6 +36,8 @@ void LevelSelection::UnlockedLevel() {
     const int unlocked = engine::PlayerPrefs::GetInt(PrefKeys::UnlockedLevel);
     for (int i = 0; i < unlocked && i < static_cast<int>(levels.size()); ++i)
         if (auto* b = levels[static_cast<std::size_t>(i)].Get()) b->interactable = true;
+    for (std::size_t i = 0; i < lockMarks.size(); ++i)
+        if (auto* mark = lockMarks[i].Get()) mark->SetActive(static_cast<int>(i) >= unlocked);
 }
 
 void LevelSelection::SelectLevel(int index) {

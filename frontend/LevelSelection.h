@@ -18,6 +18,8 @@ public:
 
     // Entry i is the button of level i + 1; the first level's button is always selectable.
     std::vector<engine::Ref<engine::Button>> levels;
+    // Entry i (a lock mark on the button of levels[i]) is shown while that level is locked.
+    std::vector<engine::Ref<engine::GameObject>> lockMarks;
     int currentActivityIndex = 0;
 
     void Awake() override;
@@ -25,7 +27,7 @@ public:
     void Next();
     void Back();
     void RateUs();
-    // Makes levels[i] selectable for every i below "UnlockedLevel".
+    // Makes levels[i] selectable for every i below "UnlockedLevel", and hides its lock mark.
     void UnlockedLevel();
     void ShowAds();
     void ShowRewardedAds();
