@@ -275,9 +275,10 @@ def hands_prefab():
         d.add(hid + "Outline", "Outline", hid, [rt((0.5, 0.5), (0, 0), (236, 316)), image((1, 0.92, 0.02, 1), raycast=False)], active=False)
         d.add(hid + "Face", "Face", hid, [rt(stretch=True), image((0.2, 0.21, 0.27, 1), raycast=False)])
         d.add(hid + "Picture", "Picture", hid, [rt((0.5, 0.5), (0, 30), (170, 170)), image((1, 1, 1, 1), f"Textures/Hands/Hand{i}", raycast=False)])
+        # Before the fill and the caption: the progress texts moved onto a tile draw over its lock.
+        d.add(hid + "Lock", "Lock", hid, [rt((0.5, 0.5), (0, 30), (64, 64)), image((1, 1, 1, 1), "Textures/UI/Lock", raycast=False)])
         d.add(hid + "Fill", "Fill", hid, [rt((0.5, 0), (0, 40), (190, 26)), image((0.3, 0.85, 0.35, 1), raycast=False, imageType=3, fillMethod=0, fillAmount=0)])
         d.add(hid + "Preview", "Preview", hid, [rt((0.5, 1), (0, 30), (200, 40)), text(f"Hand {i + 1}", 32)], active=False)
-        d.add(hid + "Lock", "Lock", hid, [rt((0.5, 0.5), (0, 30), (64, 64)), image((1, 1, 1, 1), "Textures/UI/Lock", raycast=False)])
     d.add("progressFade", "ProgressFade", "panel", [rt((0.5, 0.5), (0, -150), (240, 60)), text("0.0%", 40, (0.6, 0.6, 0.6, 0.6))])
     d.add("progressHigh", "ProgressHighlighted", "panel", [rt((0.5, 0.5), (0, -150), (240, 60)), text("0.0%", 40, (0.4, 0.95, 0.45, 1))])
     d.add("prompt", "PromptText", "panel", [rt((0.5, 0), (0, 300), (1100, 70)), text("Complete levels to unlock hands", 40)])

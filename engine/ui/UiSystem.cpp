@@ -413,12 +413,21 @@ void UiSystem::LayoutCanvas(Canvas& canvas, Vector2 screen, bool screenChanged) 
             ++rt.version_;
             rt.laidOut_ = true;
         }
-    } else if (!rt.laidOut_ || screenChanged || canvas.lastScale_ != s || !Near(rt.rect_.size(), size) || rt.rect_.x != -size.x * 0.5f) {
+    } else if (!rt.laidOut_ || screenChanged || rowsChanged_ || canvas.lastScale_ != s || rt.rect_.x != -size.x * 0.5f ||
+               (!rt.safeArea_.Get() && !Near(rt.rect_.size(), size))) {
         // The canvas covers the screen; its Transform sits at the screen's centre at the scale, so
         // world positions of controls read in pixels.
         rt.rect_ = {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
         rt.affine_ = {{screen.x * 0.5f, screen.y * 0.5f}, {s, 0}, {0, s}};
         rt.screenRect_ = {0, 0, screen.x, screen.y};
+        // A canvas with a SafeArea (a HUD over the 3D view, without a background of its own) lays
+        // its controls out clear of the banner rows.
+        if (auto* a = rt.safeArea_.Get(); a && a->Enabled()) {
+            const float top = a->top ? rows_.top : 0, bottom = a->bottom ? rows_.bottom : 0;
+            rt.rect_.y += bottom / s;
+            rt.rect_.height = std::max(0.0f, rt.rect_.height - (top + bottom) / s);
+            rt.screenRect_ = {0, bottom, screen.x, std::max(0.0f, screen.y - top - bottom)};
+        }
         ++rt.version_;
         rt.laidOut_ = true;
     }
@@ -544,6 +553,7 @@ void UiSystem::Layout() {
     drawList_.screenHeight = static_cast<int>(screen.y);
     const bool screenChanged = screen != lastScreen_;
     lastScreen_ = screen;
+    rowsChanged_ = !rowsSame;
     rows_ = rows;
     // Canvases in drawing order: sorting order, then the order they were enabled in.
     std::vector<Canvas*>& roots = roots_;

@@ -109,8 +109,9 @@ private:
     std::vector<Target> scratchTargets_;
     UiDrawList drawList_;
     Vector2 lastScreen_{0, 0};
-    // The banner rows of this pass.
+    // The banner rows of this pass, and whether they differ from the last pass's.
     BannerRows rows_;
+    bool rowsChanged_ = false;
     long canvasSerial_ = 0;
     long frame_ = 0;
     bool hooked_ = false;

@@ -43,6 +43,10 @@ const Screen_ kScreens[] = {
     {"House", nullptr, {}},
     {nullptr, "Shop", {"ShopCanvas", "ShopPanel"}},
     {nullptr, "HandSelection", {"HandSelectionPanel"}},
+    {"Level0", nullptr, {"NewObjectiveText", "NotiPanel", "PromptText"}},
+    {"Level0", nullptr, {"CompletedPanel"}},
+    {"Level0", nullptr, {"FailedPanel"}},
+    {"Level0", nullptr, {"PausedPanel"}},
 };
 
 bool Overlaps(const Rect& a, const Rect& b) { return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax(); }
