@@ -313,13 +313,10 @@ std::vector<std::string> ContentValidator::Validate(const std::filesystem::path&
     // reads them (what is wrong is logged, and collected below).
     if (std::error_code ec; std::filesystem::is_directory(contentDir / "config", ec)) {
         std::vector<std::filesystem::path> configs;
-        for (auto& e : std::filesystem::directory_iterator(contentDir / "config", ec)) configs.push_back(e.path());
+        for (auto& e : std::filesystem::recursive_directory_iterator(contentDir / "config", ec))
+            if (e.path().extension() == ".json") configs.push_back(e.path());
         std::sort(configs.begin(), configs.end());
         for (auto& p : configs) {
-            if (p.extension() != ".json") {
-                problems.push_back(p.string() + ": not a JSON file (config/ holds the game's JSON settings only)");
-                continue;
-            }
             try {
                 engine::JsonFile::Read(p);
             } catch (const std::exception& e) {

@@ -110,10 +110,11 @@ TEST(ContentValidator, ChecksEveryConfigFileAndAdsConfigSaysWhatIsWrong) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "config");
     std::ofstream(dir / "config" / "AdConfig.json") << "{\"Android\": [";
-    std::ofstream(dir / "config" / "notes.txt") << "hello";
+    std::filesystem::create_directories(dir / "config" / "promo");
+    std::ofstream(dir / "config" / "promo" / "Catalogue.json") << "[1, 2";
     const auto problems = ContentValidator::Validate(dir);
     EXPECT_TRUE(Mentions(problems, "AdConfig.json: not valid JSON"));
-    EXPECT_TRUE(Mentions(problems, "notes.txt: not a JSON file"));
+    EXPECT_TRUE(Mentions(problems, "promo/Catalogue.json: not valid JSON"));
     std::filesystem::remove_all(dir);
 }
 
