@@ -106,7 +106,13 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
         throw std::runtime_error(source + ": a script is {\"events\": [...]}");
     for (auto& [k, v] : doc.items()) {
         if (k == "events") continue;
-        if (k != "popups") throw std::runtime_error(source + ": unknown top-level key " + engine::QuoteInput(k) + " (a script has \"events\" and \"popups\")");
+        if (k == "seed") {
+            // A recorded soak names the seed it was played from; the replay does not use it.
+            if (!v.is_number_unsigned()) throw std::runtime_error(source + ": \"seed\" is a whole number");
+            continue;
+        }
+        if (k != "popups")
+            throw std::runtime_error(source + ": unknown top-level key " + engine::QuoteInput(k) + " (a script has \"events\", \"popups\" and \"seed\")");
         try {
             p.popups_ = engine::popup::PopupSettings::FromJson(v, "popups");
         } catch (const std::runtime_error& e) {
