@@ -6,6 +6,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/core/Runtime.h"
+
 namespace fuzzsupport {
 
 // The repository's content folder (set at build time), or $TALLOWBY_CONTENT when given.
@@ -24,6 +26,15 @@ inline std::filesystem::path ScratchDir(const std::string& name)
     std::filesystem::remove_all(dir, ec);
     std::filesystem::create_directories(dir);
     return dir;
+}
+
+// A headless runtime over the repository's content, with a scratch data folder named for the target.
+inline engine::RuntimeOptions RuntimeFor(const std::string& name)
+{
+    engine::RuntimeOptions options;
+    options.contentDir = ContentDir();
+    options.dataDir = ScratchDir(name);
+    return options;
 }
 
 }  // namespace fuzzsupport

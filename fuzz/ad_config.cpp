@@ -25,10 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > AdsProvider::kMaxBodyBytes) return 0;  // larger bodies are refused before reading
-    engine::RuntimeOptions options;
-    options.contentDir = fuzzsupport::ContentDir();
-    options.dataDir = fuzzsupport::ScratchDir("ad_config");
-    engine::Runtime runtime(options);
+    engine::Runtime runtime(fuzzsupport::RuntimeFor("ad_config"));
     runtime.Scenes().LoadSceneFromJson(nlohmann::json::parse(R"({"objects": []})"), "AdConfig",
                                        engine::LoadSceneMode::Single);
     auto& go = engine::GameObject::Create("Ads");

@@ -21,10 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false);
     if (doc.is_discarded()) return 0;
-    engine::RuntimeOptions options;
-    options.contentDir = fuzzsupport::ContentDir();
-    options.dataDir = fuzzsupport::ScratchDir("input_script");
-    engine::Runtime runtime(options);
+    engine::Runtime runtime(fuzzsupport::RuntimeFor("input_script"));
     try {
         ScriptPlayer player = ScriptPlayer::FromJson(doc, "fuzz");
         // Replay at most ten seconds of the script, at the headless host's default step.

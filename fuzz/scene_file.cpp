@@ -24,10 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     nlohmann::json doc = nlohmann::json::parse(data, data + size, nullptr, false);
     if (doc.is_discarded()) return 0;
-    engine::RuntimeOptions options;
-    options.contentDir = fuzzsupport::ContentDir();
-    options.dataDir = fuzzsupport::ScratchDir("scene_file");
-    engine::Runtime runtime(options);
+    engine::Runtime runtime(fuzzsupport::RuntimeFor("scene_file"));
     try {
         runtime.Scenes().LoadSceneFromJson(doc, "Fuzzed", engine::LoadSceneMode::Single);
     } catch (const engine::SceneError&) {
