@@ -28,6 +28,7 @@ void TutorialFields(engine::ComponentSchema<T>& s) {
         .Field("ToturialParent", &T::ToturialParent)
         .Field("ManualBtn", &T::ManualBtn)
         .Field("OtherControls", &T::OtherControls)
+        .Field("OtherControlNames", &T::OtherControlNames)
         .Field("OnEventDone", &T::OnEventDone)
         .Field("ShowingToturial", &T::ShowingToturial)
         .Field("IndexOrderNo", &T::IndexOrderNo)

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControl.h"
+#include "engine/scene/Find.h"
 #include "engine/ui/Button.h"
 
 void Toturial::Awake() {
@@ -65,6 +66,15 @@ void Toturial::PutBack() {
 }
 
 void Toturial::SetControls(bool enabled) {
+    if (!enabled) {
+        // Looked up at each showing: the rig may have been loaded after this scene.
+        named_.clear();
+        for (const std::string& name : OtherControlNames)
+            if (auto* go = engine::FindGameObject(name))
+                for (auto* c : go->GetComponents<engine::TouchControl>()) named_.emplace_back(c);
+    }
     for (auto& c : OtherControls)
+        if (auto* control = c.Get()) control->SetEnabled(enabled);
+    for (auto& c : named_)
         if (auto* control = c.Get()) control->SetEnabled(enabled);
 }

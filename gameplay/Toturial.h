@@ -27,6 +27,9 @@ public:
     engine::Ref<engine::Transform> ToturialParent;
     engine::Ref<engine::Button> ManualBtn;
     std::vector<engine::Ref<engine::TouchControl>> OtherControls;
+    // Touch controls named here (objects of any loaded scene, such as the player rig's) are
+    // switched off with OtherControls: a level cannot reference the rig's controls directly.
+    std::vector<std::string> OtherControlNames;
     engine::Event OnEventDone;
     bool ShowingToturial = false;
     int IndexOrderNo = 0;
@@ -51,4 +54,5 @@ protected:
 
 private:
     engine::Event::Token manualToken_ = 0;
+    std::vector<engine::Ref<engine::TouchControl>> named_;
 };

@@ -193,6 +193,26 @@ def blood_prefab():
     ]}
 
 
+def gunshot_wav(path):
+    """A short crack: noise with a fast decay over a low thump, 16-bit mono."""
+    import random
+    import wave
+    rate = 22050
+    rng = random.Random(7)
+    frames = bytearray()
+    for i in range(int(rate * 0.35)):
+        t = i / rate
+        noise = rng.uniform(-1, 1) * math.exp(-t * 28)
+        thump = math.sin(2 * math.pi * 70 * t) * math.exp(-t * 12)
+        v = max(-1.0, min(1.0, 0.75 * noise + 0.5 * thump))
+        frames += struct.pack("<h", int(v * 30000))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
+
+
 def write(path, doc):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -207,6 +227,7 @@ def main():
     write("content/prefabs/BulletHole.prefab.json", bullet_hole_prefab())
     write("content/prefabs/BloodSplash.prefab.json", blood_prefab())
     write("content/resources/Materials/BulletHole.mat.json", {"color": [1, 1, 1, 1], "textures": {"_BaseMap": "Textures/Decals/BulletHole"}})
+    gunshot_wav("content/resources/Sounds/PistolShot.wav")
     os.makedirs("content/resources/Textures/Decals", exist_ok=True)
     with open("content/resources/Textures/Decals/BulletHole.png", "wb") as f:
         f.write(png_rgba(64, 64, bullet_hole))

@@ -145,6 +145,17 @@ TEST(Toturial, AnEarlyManualTapIsIgnoredAndTheButtonServesEveryShowing) {
     }
 }
 
+TEST(Toturial, ControlsNamedFromAnotherSceneAreSwitchedOffAndOnToo) {
+    TutorialRig rig;
+    Toturial& t = rig.Make<Toturial>(false);
+    auto& fire = rig.world.Create("FireButton").AddComponent<engine::TouchButton>();
+    t.OtherControlNames = {"FireButton", "NoSuchButton"};
+    t.ShowToturial();
+    EXPECT_FALSE(fire.Enabled());
+    rig.manual->onClick.Invoke();
+    EXPECT_TRUE(fire.Enabled());
+}
+
 TEST(Toturial, AChainedTutorialOnOnEventDoneKeepsTheControlsOff) {
     TutorialRig rig;
     Toturial& first = rig.Make<Toturial>(false);
