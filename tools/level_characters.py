@@ -211,3 +211,29 @@ def targets(h, spots):
         for o in figure_objects(prefix, (x, 0, z), yaw, [{"type": "NpcHealth", "OnDead": on_dead}], name="Burglar" if ragdoll else "Lookout",
                                 shirt=[0.2, 0.45, 0.3] if ragdoll else [0.35, 0.3, 0.5]):
             h.add(o)
+
+
+# ---------------------------------------------------------------- per house
+def dress(h, r):
+    """What each house gains: the cottage its tutorials, the flat its cutscenes and an owner, the
+    townhouse an owner, the manor two characters to take down."""
+    {0: dress_cottage, 2: dress_flat, 3: dress_townhouse, 4: dress_manor}.get(h.index, lambda h, r: None)(h, r)
+
+
+def dress_cottage(h, r):
+    level0_tutorials(h)
+
+
+def dress_flat(h, r):
+    intro_and_outro(h, r,
+                    [(0, (0, 5.5, -14), (18, 0, 0)), (3.0, (0, 3.0, -8), (12, 0, 0)), (6.0, (0, 1.9, -3.5), (8, 0, 0))],
+                    [(0, (-1.5, 1.7, -3.0), (5, 140, 0)), (2.5, (-1.0, 3.5, -6.5), (25, 10, 0)), (5.0, (0, 7.0, -13), (30, 0, 0))])
+    owner(h, "flatOwner", [(-4.5, 5.0), (-1.5, 5.0)], yaw=90, viewAngle=70, viewRange=4.5, shirt=[0.5, 0.42, 0.2])
+
+
+def dress_townhouse(h, r):
+    pass
+
+
+def dress_manor(h, r):
+    pass

@@ -22,6 +22,9 @@ import struct
 import sys
 import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level_characters  # noqa: E402  (tutorials, cutscenes and characters of the houses)
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 CONTENT = os.path.join(ROOT, "content")
 HUD = "hud"  # the placed HUD prefab
@@ -1408,6 +1411,7 @@ def main():
     failures = {}
     for make in LEVELS:
         h, r = make()
+        level_characters.dress(h, r)
         routes.append(r)
         if h.failure:
             failures[h.index] = h.failure

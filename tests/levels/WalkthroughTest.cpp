@@ -12,6 +12,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/PlayerPrefs.h"
 #include "engine/time/Time.h"
+#include "engine/timeline/PlayableDirector.h"
 #include "frontend/Resources_Loader.h"
 #include "gameplay/TaskController.h"
 #include "gameplay/TaskManager.h"
@@ -27,13 +28,17 @@ struct Level {
     int index;
     const char* scene;
     std::vector<std::string> tasks;  // the task rows, in order
+    // The list's end event plays an ending cutscene, which the walkthrough skips; the mission
+    // completes when it has stopped.
+    bool endingCutscene = false;
 };
 
 const Level kLevels[] = {
     {0, "Level0", {"Take the jewellery box", "Take the silver cutlery"}},
     {1, "Level1",
      {"Take the screwdriver", "Find the study key", "Switch off the alarm", "Unlock the study", "Open the wall safe", "Bag the cash"}},
-    {2, "Level2", {"Turn the TV up to cover your steps", "Take the crowbar", "Take the laptop", "Take the gold watch", "Take the cash"}},
+    {2, "Level2", {"Turn the TV up to cover your steps", "Take the crowbar", "Take the laptop", "Take the gold watch", "Take the cash"},
+     true},
     {3, "Level3", {"Take the crowbar", "Take the screwdriver", "Set the statue on its pedestals", "Bag the gold bar"}},
     {4, "Level4",
      {"Take the screwdriver", "Find the bedroom key", "Unlock the bedroom", "Bag the jewellery and the cash", "Leave by the back door"}},
@@ -63,8 +68,9 @@ TEST_P(LevelWalkthrough, PlaysItsMissionFromTheSplashToTheCompletedPanel) {
     int frame = 0;
     // Game time (seconds) when the last task was seen done, the list's end event fired and the
     // completed panel was first seen.
-    double allDone = -1, endEvent = -1, panel = -1;
+    double allDone = -1, endEvent = -1, panel = -1, outroStopped = -1;
     TaskController* hooked = nullptr;
+    PlayableDirector* outro = nullptr;
     while ((frame + 1) * dt < lastTap - 0.05) {
         world.Step();
         ++frame;
@@ -75,6 +81,8 @@ TEST_P(LevelWalkthrough, PlaysItsMissionFromTheSplashToTheCompletedPanel) {
             hooked = tm->taskController.Get();
             hooked->OnEndTask.AddListener([&] { endEvent = Time::time(); });
         }
+        if (auto* o = world.Find("Outro"); o && !outro && (outro = o->GetComponent<PlayableDirector>()))
+            outro->stopped.Add([&](PlayableDirector&) { outroStopped = Time::time(); });
         if (allDone < 0 && tm->TaskCompleteCounter == static_cast<int>(level.tasks.size())) allDone = Time::time();
         auto* ui = UIManager::Instance();
         if (panel < 0 && ui && ui->completedPanel && ui->completedPanel->ActiveSelf()) panel = Time::time();
@@ -95,7 +103,24 @@ TEST_P(LevelWalkthrough, PlaysItsMissionFromTheSplashToTheCompletedPanel) {
     // The list's end event 3 s after the last task (seen at the end of its frame), the completed
     // panel 2 s after that (the mission's authored delay).
     EXPECT_NEAR(endEvent - allDone, 3.0, 1.5 * dt);
-    EXPECT_NEAR(panel - endEvent, 2.0, 1.5 * dt);
+    double completedFrom = endEvent;
+    if (level.endingCutscene) {
+        // Skipped: an interstitial asked for and "Timeline_Skipped" logged in the same frame, then
+        // the cutscene's stop ("Cutscene ended!") starts the mission's delay.
+        int skips = 0;
+        for (auto& r : world.runtime().GetTrace().OfKind("analytics"))
+            if (r["event"] == "Timeline_Skipped" && r["time"].get<double>() > endEvent) ++skips;
+        EXPECT_EQ(skips, 1);
+        bool interstitial = false;
+        for (auto& r : world.runtime().GetTrace().OfKind("ad"))
+            interstitial = interstitial || (r.value("call", "") == "ShowInterstitial" && r["time"].get<double>() > endEvent &&
+                                            r["time"].get<double>() < endEvent + 2.0);
+        EXPECT_TRUE(interstitial) << "the skip asks for an interstitial";
+        ASSERT_GE(outroStopped, 0) << "the ending cutscene stopped";
+        completedFrom = outroStopped;
+        EXPECT_GT(completedFrom, endEvent);
+    }
+    EXPECT_NEAR(panel - completedFrom, 2.0, 1.5 * dt);
     EXPECT_TRUE(world.Find("CompletedPanel")->ActiveSelf());
     EXPECT_EQ(UIManager::Instance()->LevelResult(), UIManager::Result::Completed);
     EXPECT_EQ(PlayerPrefs::GetInt("Activity"), level.index);
