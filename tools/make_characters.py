@@ -179,7 +179,7 @@ def bullet_hole_prefab():
     return {"objects": [
         {"id": "hole", "name": "BulletHole", "components": [{"type": "Decal"}]},
         # The quad shows its face towards -Z; turned round, it faces out of the surface.
-        {"id": "mark", "name": "Mark", "parent": "hole", "transform": {"rotation": [0, 180, 0], "scale": [0.14, 0.14, 0.14]},
+        {"id": "mark", "name": "Mark", "parent": "hole", "transform": {"rotation": [0, 180, 0], "scale": [0.2, 0.2, 0.2]},
          "components": [{"type": "MeshRenderer", "mesh": "Quad", "material": "Materials/BulletHole", "color": [1, 1, 1, 0.98]}]},
     ]}
 
@@ -187,7 +187,7 @@ def bullet_hole_prefab():
 def blood_prefab():
     return {"objects": [
         {"id": "blood", "name": "BloodSplash", "components": [
-            {"type": "ParticleSystem", "playOnAwake": True, "looping": False, "rateOverTime": 90, "lifetime": 0.7,
+            {"type": "ParticleSystem", "playOnAwake": True, "looping": False, "duration": 0.2, "rateOverTime": 90, "lifetime": 0.7,
              "startColor": [0.62, 0.02, 0.03, 1], "startSize": 0.05, "startSpeed": 2.2, "gravityModifier": 0.8,
              "shapeAngle": 35}]},
     ]}
@@ -213,6 +213,61 @@ def gunshot_wav(path):
         w.writeframes(bytes(frames))
 
 
+def showcase_scene():
+    """CharacterShowcase: a gun by the camera fires at the back wall while panning (bullet holes and
+    the flash), a character is taken down into a ragdoll, and an owner looking at a stand-in player
+    fills its detection meter. The timeline of the scene drives it all."""
+    objs = [
+        {"id": "floor", "name": "Floor", "transform": {"position": [0, -0.5, 2]}, "components": [{"type": "BoxCollider", "size": [14, 1, 14]}]},
+        {"id": "floorMesh", "name": "FloorMesh", "parent": "floor", "transform": {"scale": [14, 1, 14]},
+         "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "Materials/LevelWoodFloor"}]},
+        {"id": "wall", "name": "BackWall", "transform": {"position": [0, 1.5, 6]}, "components": [{"type": "BoxCollider", "size": [14, 3, 0.2]}]},
+        {"id": "wallMesh", "name": "BackWallMesh", "parent": "wall", "transform": {"scale": [14, 3, 0.2]},
+         "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "Materials/LevelWallpaper"}]},
+        {"id": "sun", "name": "Sun", "transform": {"rotation": [50, -30, 0]}, "components": [{"type": "Light", "intensity": 1.0}]},
+        {"id": "cam", "name": "ShowcaseCamera", "transform": {"position": [0, 1.6, -3.2], "rotation": [4, -8, 0]},
+         "components": [{"type": "Camera"}]},
+        {"id": "gun", "name": "ShowcaseGun", "parent": "cam", "transform": {"position": [0.2, -0.2, 0.6], "scale": [0.8, 0.8, 0.8]}, "components": [
+            {"type": "Pistol", "Cam": "cam", "muzzle": "muzzle", "BloodEffect": {"prefab": "BloodSplash"}, "BulletDecal": {"prefab": "BulletHole"}}]},
+        {"id": "gunSlide", "name": "Slide", "parent": "gun", "transform": {"position": [0, 0.04, 0.06], "scale": [0.04, 0.045, 0.2]},
+         "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.16, 0.17, 0.19, 1]}]},
+        {"id": "gunGrip", "name": "Grip", "parent": "gun", "transform": {"position": [0, -0.04, -0.01], "rotation": [-15, 0, 0], "scale": [0.035, 0.11, 0.05]},
+         "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.22, 0.16, 0.11, 1]}]},
+        {"id": "muzzle", "name": "MuzzleFlash", "parent": "gun", "transform": {"position": [0, 0.04, 0.17]}, "components": [
+            {"type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.1, "rateOverTime": 600, "lifetime": 0.25,
+             "startColor": [1, 0.8, 0.3, 1], "startSize": 0.06, "startSpeed": 1.6, "shapeAngle": 25}]},
+        {"id": "standIn", "name": "StandInPlayer", "transform": {"position": [0.3, 0, 0.2]}},
+        {"id": "meterCanvas", "name": "MeterCanvas", "components": [{"type": "Canvas", "sortingOrder": 10, "referenceResolution": [1920, 1080]}]},
+        {"id": "meter", "name": "DetectionMeter", "parent": "meterCanvas", "active": False, "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, -150], "sizeDelta": [520, 70]},
+            {"type": "Image", "color": [0.05, 0.05, 0.08, 0.8], "raycastTarget": False}]},
+        {"id": "meterFill", "name": "DetectionFill", "parent": "meter", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [-16, -16]},
+            {"type": "Image", "color": [0.9, 0.25, 0.15, 1], "imageType": 3, "fillMethod": 0, "fillOrigin": 0, "fillAmount": 0, "raycastTarget": False}]},
+        {"id": "meterLabel", "name": "DetectionLabel", "parent": "meter", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+            {"type": "Text", "text": "Someone is looking...", "fontSize": 34, "alignment": 4, "color": [1, 1, 1, 1], "raycastTarget": False}]},
+    ]
+    health = {"type": "NpcHealth", "OnDead": [{"target": "victim", "component": "RagDollController", "operation": "EnableRagdoll"}]}
+    objs += figure_objects("victim", (-1.3, 0, 2.2), 160, [health], name="Burglar", shirt=[0.2, 0.45, 0.3])
+    owner = {"type": "HouseOwner", "waypoints": ["ownerA", "ownerB"], "target": "standIn", "detectionMeter": "meterFill",
+             "meterRoot": "meter", "viewRange": 8}
+    objs += [{"id": "ownerA", "name": "OwnerWaypointA", "transform": {"position": [1.8, 0, 3.5]}},
+             {"id": "ownerB", "name": "OwnerWaypointB", "transform": {"position": [3.5, 0, 3.5]}}]
+    objs += figure_objects("owner", (1.8, 0, 3.5), 200, [owner], name="Owner", shirt=[0.5, 0.42, 0.2])
+    # A few shots across the wall while the view pans, the takedown, then steady fire.
+    shots = [0.35, 0.55, 0.75, 0.95] + [round(2.0 + 0.1 * i, 2) for i in range(40)]
+    objs.append({"id": "show", "name": "Showcase", "components": [{"type": "PlayableDirector", "playOnAwake": True, "duration": 6.5, "tracks": [
+        {"kind": "Animation", "name": "Pan", "target": "cam", "keys": [
+            {"time": 0, "position": [0, 1.6, -3.2], "rotation": [4, -8, 0]}, {"time": 1.2, "position": [0, 1.6, -3.2], "rotation": [4, 8, 0]}]},
+        {"kind": "Signal", "name": "Shots", "signals": [
+            {"time": t, "call": [{"target": "gun", "component": "Pistol", "operation": "Shoot"}]} for t in shots]},
+        {"kind": "Signal", "name": "Takedown", "signals": [
+            {"time": 1.5, "call": [{"target": "victim", "component": "NpcHealth", "operation": "Dead"}]}]},
+    ]}]})
+    return {"objects": objs}
+
+
 def write(path, doc):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -224,6 +279,7 @@ def main():
     write("content/prefabs/Figure.prefab.json", {"objects": figure_objects("fig")})
     for name, doc in clips().items():
         write("content/resources/Characters/" + name, doc)
+    write("content/scenes/CharacterShowcase.scene.json", showcase_scene())
     write("content/prefabs/BulletHole.prefab.json", bullet_hole_prefab())
     write("content/prefabs/BloodSplash.prefab.json", blood_prefab())
     write("content/resources/Materials/BulletHole.mat.json", {"color": [1, 1, 1, 1], "textures": {"_BaseMap": "Textures/Decals/BulletHole"}})

@@ -14,13 +14,18 @@ namespace engine {
 
 void ParticleSystem::Awake() {
     if (playOnAwake) playing_ = true;
+    played_ = 0;
 }
 
 void ParticleSystem::Play(bool withChildren) {
     playing_ = true;
+    played_ = 0;
     if (withChildren)
         for (auto* p : GetComponentsInChildren<ParticleSystem>(true))
-            if (p != this) p->playing_ = true;
+            if (p != this) {
+                p->playing_ = true;
+                p->played_ = 0;
+            }
 }
 
 void ParticleSystem::Stop(bool withChildren) {
@@ -33,7 +38,15 @@ void ParticleSystem::Stop(bool withChildren) {
 void ParticleSystem::Update() {
     const float dt = Time::deltaTime();
     // Steady state of emission and expiry: count tends to rate × lifetime while playing.
-    if (playing_) alive_ += rateOverTime * dt;
+    if (playing_ && !looping) {
+        // A one-shot burst: emits for what is left of its duration, then stops.
+        const float left = std::max(0.0f, duration - played_);
+        played_ += dt;
+        if (played_ >= duration) playing_ = false;
+        alive_ += rateOverTime * std::min(dt, left);
+    } else if (playing_) {
+        alive_ += rateOverTime * dt;
+    }
     if (lifetime > 0) alive_ -= alive_ * std::min(1.0f, dt / lifetime);
     if (!playing_ && alive_ < 0.5f) alive_ = 0;
     if (playing_ || alive_ > 0) clock_ += dt;
@@ -95,6 +108,7 @@ void RegisterFxTypes() {
         .Field("lifetime", &ParticleSystem::lifetime)
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
         .Field("looping", &ParticleSystem::looping)
+        .Field("duration", &ParticleSystem::duration)
         .Field("startColor", &ParticleSystem::startColor)
         .Field("startSize", &ParticleSystem::startSize)
         .Field("startSpeed", &ParticleSystem::startSpeed)

@@ -15,6 +15,8 @@ public:
     float lifetime = 1;
     bool playOnAwake = false;
     bool looping = true;
+    // Seconds a system that does not loop emits for after Play (then it stops by itself).
+    float duration = 5;
     // How the particles look and move: each leaves the object's position along its forward axis,
     // within `shapeAngle` degrees of it, at `startSpeed` metres a second, pulled down by
     // `gravityModifier` times 9.81 m/s²; drawn as `startSize`-metre squares of `startColor`.
@@ -43,6 +45,7 @@ public:
 
 private:
     bool playing_ = false;
+    float played_ = 0;  // seconds of emission since Play
     float alive_ = 0;
     double clock_ = 0;      // seconds this system has been updated with particles about
     double emitClock_ = 0;  // clock_ at the last emission
