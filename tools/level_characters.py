@@ -74,7 +74,8 @@ def tutorial(h, oid, kind, caption, hint_pos, axis="", key=0, off_time=None, con
     h.add({"id": oid + "Caption", "name": oid[0].upper() + oid[1:] + "Caption", "parent": "tutorialHolder",
            "components": [rect((0.5, 0.5), hint_pos, (900, 200)), {"type": "Image", "color": [0.08, 0.1, 0.16, 0.85], "raycastTarget": False}]})
     h.add({"id": oid + "Text", "name": oid[0].upper() + oid[1:] + "Text", "parent": oid + "Caption",
-           "components": [stretch(), text(caption, 44)]})
+           "components": [{"type": "RectTransform", "anchorMin": [0, 0.45], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}, text(caption, 44)]})
     h.add({"id": oid + "Ok", "name": oid[0].upper() + oid[1:] + "Ok", "parent": oid + "Caption", "components": [
         rect((1, 0), (-20, 20), (180, 70), pivot=(1, 0)), {"type": "Image", "color": [0.95, 0.78, 0.25, 1]}, {"type": "Button"}]})
     h.add({"id": oid + "OkLabel", "name": oid[0].upper() + oid[1:] + "OkLabel", "parent": oid + "Ok",
@@ -119,7 +120,7 @@ def cutscene_overlay(h):
     h.add({"id": "cutsceneHint", "name": "CutsceneSkipHint", "parent": "timelinePanel", "active": False, "components": [
         rect((1, 0), (-40, 120), (620, 90), pivot=(1, 0)), {"type": "Image", "color": [0.08, 0.1, 0.16, 0.9], "raycastTarget": False}]})
     h.add({"id": "cutsceneHintText", "name": "CutsceneSkipHintText", "parent": "cutsceneHint", "components": [
-        stretch(), text("Seen it? Skip cutscenes here  \u2193", 34)]})
+        stretch(), text("Seen it before? Skip cutscenes here", 34)]})
     h.add({"id": "timelineAds", "name": "TimelineAdsController", "components": [
         {"type": "TimelineAdsController", "timelinePanel": "timelinePanel", "DurationTxt": "cutsceneTime",
          "SkipBtn": "cutsceneSkip", "SkipBigBtn": "cutsceneBigSkip", "Toturial": "cutsceneHint", "BgImage": "cutsceneDim"}]})
@@ -226,8 +227,8 @@ def dress_cottage(h, r):
 
 def dress_flat(h, r):
     intro_and_outro(h, r,
-                    [(0, (0, 5.5, -14), (18, 0, 0)), (3.0, (0, 3.0, -8), (12, 0, 0)), (6.0, (0, 1.9, -3.5), (8, 0, 0))],
-                    [(0, (-1.5, 1.7, -3.0), (5, 140, 0)), (2.5, (-1.0, 3.5, -6.5), (25, 10, 0)), (5.0, (0, 7.0, -13), (30, 0, 0))])
+                    [(0, (-4.0, 8.0, -9.0), (40, 25, 0)), (3.0, (0, 5.0, -7.0), (30, 0, 0)), (6.0, (0, 2.2, -4.5), (12, 0, 0))],
+                    [(0, (-1.5, 1.8, -3.5), (8, 20, 0)), (2.5, (0, 4.5, -5.0), (35, 0, 0)), (5.0, (3.0, 9.0, -8.0), (50, -20, 0))])
     owner(h, "flatOwner", [(-4.5, 5.0), (-1.5, 5.0)], yaw=90, viewAngle=70, viewRange=4.5, shirt=[0.5, 0.42, 0.2])
 
 

@@ -38,19 +38,21 @@ void ParticleSystem::Stop(bool withChildren) {
 void ParticleSystem::Update() {
     const float dt = Time::deltaTime();
     // Steady state of emission and expiry: count tends to rate × lifetime while playing.
+    float emitting = 0;  // seconds of this frame with emission
     if (playing_ && !looping) {
         // A one-shot burst: emits for what is left of its duration, then stops.
-        const float left = std::max(0.0f, duration - played_);
+        emitting = std::clamp(duration - played_, 0.0f, dt);
         played_ += dt;
         if (played_ >= duration) playing_ = false;
-        alive_ += rateOverTime * std::min(dt, left);
     } else if (playing_) {
-        alive_ += rateOverTime * dt;
+        emitting = dt;
     }
+    alive_ += rateOverTime * emitting;
     if (lifetime > 0) alive_ -= alive_ * std::min(1.0f, dt / lifetime);
     if (!playing_ && alive_ < 0.5f) alive_ = 0;
     if (playing_ || alive_ > 0) clock_ += dt;
-    if (playing_) emitClock_ = clock_;
+    // The last emission: the end of the frame, or where a burst ran out within it.
+    if (emitting > 0) emitClock_ = clock_ - (dt - emitting);
 }
 
 namespace {
