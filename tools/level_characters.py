@@ -217,8 +217,9 @@ def targets(h, spots):
 # ---------------------------------------------------------------- per house
 def dress(h, r):
     """What each house gains: the cottage its tutorials, the flat its cutscenes and an owner, the
-    townhouse an owner, the manor two characters to take down."""
-    {0: dress_cottage, 2: dress_flat, 3: dress_townhouse, 4: dress_manor}.get(h.index, lambda h, r: None)(h, r)
+    villa two characters to take down (one goes limp as a ragdoll), the manor an owner in its
+    bedroom."""
+    {0: dress_cottage, 2: dress_flat, 3: dress_villa, 4: dress_manor}.get(h.index, lambda h, r: None)(h, r)
 
 
 def dress_cottage(h, r):
@@ -232,9 +233,11 @@ def dress_flat(h, r):
     owner(h, "flatOwner", [(-4.5, 5.0), (-1.5, 5.0)], yaw=90, viewAngle=70, viewRange=4.5, shirt=[0.5, 0.42, 0.2])
 
 
-def dress_townhouse(h, r):
-    pass
+def dress_villa(h, r):
+    targets(h, [("burglar", -5.2, -6.2, 40, True), ("lookout", 5.2, -6.2, -40, False)])
 
 
 def dress_manor(h, r):
-    pass
+    # A drowsy owner pacing by the bedroom's north wall: slow to notice, quick to forget.
+    owner(h, "manorOwner", [(-3.0, 9.2), (3.0, 9.2)], yaw=90, viewAngle=80, viewRange=3.5, fillPerSecond=0.35,
+          drainPerSecond=0.5, shirt=[0.3, 0.3, 0.55])

@@ -268,6 +268,31 @@ def showcase_scene():
     return {"objects": objs}
 
 
+def decal_field_scene(count=200):
+    """DecalField: `count` bullet holes on a wall in front of a camera, for the frame-time figure of
+    many decals (the decals' cap is raised to fit them)."""
+    objs = [
+        {"id": "floor", "name": "Floor", "transform": {"position": [0, -0.5, 2]}, "components": [{"type": "BoxCollider", "size": [14, 1, 14]}]},
+        {"id": "floorMesh", "name": "FloorMesh", "parent": "floor", "transform": {"scale": [14, 1, 14]},
+         "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "Materials/LevelWoodFloor"}]},
+        {"id": "wall", "name": "Wall", "transform": {"position": [0, 1.5, 3]}, "components": [{"type": "BoxCollider", "size": [14, 3, 0.2]}]},
+        {"id": "wallMesh", "name": "WallMesh", "parent": "wall", "transform": {"scale": [14, 3, 0.2]},
+         "components": [{"type": "MeshRenderer", "mesh": "Cube", "material": "Materials/LevelWallpaper"}]},
+        {"id": "sun", "name": "Sun", "transform": {"rotation": [50, -30, 0]}, "components": [{"type": "Light", "intensity": 1.0}]},
+        {"id": "cam", "name": "Camera", "transform": {"position": [0, 1.5, -2.5]}, "components": [{"type": "Camera"}]},
+    ]
+    for i in range(count):
+        x = -4.75 + 0.5 * (i % 20)
+        y = 0.35 + 0.25 * (i // 20)
+        # Facing out of the wall towards the camera (-Z), 0.05 off its face.
+        objs.append({"id": "hole%d" % i, "name": "BulletHole", "transform": {"position": [x, y, 2.85], "rotation": [0, 180, 0]},
+                     "components": [{"type": "Decal", "cap": 256}]})
+        objs.append({"id": "hole%dMark" % i, "name": "Mark", "parent": "hole%d" % i,
+                     "transform": {"rotation": [0, 180, 0], "scale": [0.2, 0.2, 0.2]},
+                     "components": [{"type": "MeshRenderer", "mesh": "Quad", "material": "Materials/BulletHole", "color": [1, 1, 1, 0.98]}]})
+    return {"objects": objs}
+
+
 def write(path, doc):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -280,6 +305,7 @@ def main():
     for name, doc in clips().items():
         write("content/resources/Characters/" + name, doc)
     write("content/scenes/CharacterShowcase.scene.json", showcase_scene())
+    write("content/scenes/DecalField.scene.json", decal_field_scene())
     write("content/prefabs/BulletHole.prefab.json", bullet_hole_prefab())
     write("content/prefabs/BloodSplash.prefab.json", blood_prefab())
     write("content/resources/Materials/BulletHole.mat.json", {"color": [1, 1, 1, 1], "textures": {"_BaseMap": "Textures/Decals/BulletHole"}})

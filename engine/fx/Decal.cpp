@@ -10,6 +10,7 @@ RunStatic<std::vector<Ref<Decal>>> Decal::s_live;
 RunStatic<int> Decal::s_cap{kDefaultCap};
 
 void Decal::Awake() {
+    if (cap > 0) SetCap(cap);
     auto& live = s_live.Get();
     std::erase_if(live, [](const Ref<Decal>& d) { return !d; });
     live.push_back(Ref<Decal>(this));

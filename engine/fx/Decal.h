@@ -14,6 +14,8 @@ namespace engine {
 class Decal : public Behaviour {
 public:
     static constexpr int kDefaultCap = 64;
+    // Above 0: raises (or lowers) the run's cap when this decal appears; 0 leaves it.
+    int cap = 0;
 
     void Awake() override;
     void OnDestroy() override;

@@ -103,7 +103,7 @@ void ParticleSystem::CollectParticles(std::vector<Particle>& out) const {
 }
 
 void RegisterFxTypes() {
-    ComponentRegistry::Global().Register<Decal>("Decal");
+    ComponentRegistry::Global().Register<Decal>("Decal").Field("cap", &Decal::cap);
     ComponentRegistry::Global()
         .Register<ParticleSystem>("ParticleSystem")
         .Field("rateOverTime", &ParticleSystem::rateOverTime)
