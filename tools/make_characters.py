@@ -308,7 +308,8 @@ def main():
     write("content/scenes/DecalField.scene.json", decal_field_scene())
     write("content/prefabs/BulletHole.prefab.json", bullet_hole_prefab())
     write("content/prefabs/BloodSplash.prefab.json", blood_prefab())
-    write("content/resources/Materials/BulletHole.mat.json", {"color": [1, 1, 1, 1], "textures": {"_BaseMap": "Textures/Decals/BulletHole"}})
+    # Below full alpha, so the renderer blends it: the texture's own alpha then shapes the hole.
+    write("content/resources/Materials/BulletHole.mat.json", {"color": [1, 1, 1, 0.99], "textures": {"_BaseMap": "Textures/Decals/BulletHole"}})
     gunshot_wav("content/resources/Sounds/PistolShot.wav")
     os.makedirs("content/resources/Textures/Decals", exist_ok=True)
     with open("content/resources/Textures/Decals/BulletHole.png", "wb") as f:
