@@ -161,10 +161,13 @@ def intro_and_outro(h, r, intro_keys, outro_keys):
     # The intro starts 0.5 s after the load with the player hidden; skip it at 1.0 s and start the
     # route once the player is back.
     shift = 0.8
-    for e in r.events:
-        e["t"] = round(e["t"] + shift, 5)
-    r.events.insert(0, {"t": 1.0, "tap": "CutsceneSkipButton"})
-    r.t += shift
+    for route in (r, h.failure):
+        if route is None:
+            continue
+        for e in route.events:
+            e["t"] = round(e["t"] + shift, 5)
+        route.events.insert(0, {"t": 1.0, "tap": "CutsceneSkipButton"})
+        route.t += shift
     # The ending starts 3 s after the last task; skip it a second in, close the interstitial.
     r.events.append({"t": round(r.t + 4.0, 5), "tap": "CutsceneSkipButton"})
     r.events.append({"t": round(r.t + 4.6, 5), "ad": "close"})
@@ -187,20 +190,20 @@ def detection_meter(h):
         stretch(), text("Someone is looking...", 34)]})
 
 
-def owner(h, prefix, waypoints, yaw=0, shirt=None, **settings):
-    """A patrolling owner along `waypoints` [(x, z)]: a full meter fails the mission, a shot takes it
-    down into a ragdoll."""
+def owner(h, prefix, waypoints, yaw=0, shirt=None, floor=0.0, **settings):
+    """A patrolling owner along `waypoints` [(x, z)] on the floor at height `floor`: a full meter
+    fails the mission, a shot takes it down into a ragdoll."""
     detection_meter(h)
     ids = []
     for i, (x, z) in enumerate(waypoints):
         wid = "%sWaypoint%d" % (prefix, i)
-        h.add({"id": wid, "name": wid[0].upper() + wid[1:], "transform": {"position": [x, 0, z]}})
+        h.add({"id": wid, "name": wid[0].upper() + wid[1:], "transform": {"position": [x, floor, z]}})
         ids.append(wid)
     conf = {"type": "HouseOwner", "waypoints": ids, "detectionMeter": "detectionFill", "meterRoot": "detectionMeter",
             "OnSpotted": [call("mission", "Activity", "ActivityFailed")]}
     conf.update(settings)
     health = {"type": "NpcHealth", "OnDead": [call(prefix, "RagDollController", "EnableRagdoll")]}
-    for o in figure_objects(prefix, (waypoints[0][0], 0, waypoints[0][1]), yaw, [conf, health], name="Owner", shirt=shirt):
+    for o in figure_objects(prefix, (waypoints[0][0], floor, waypoints[0][1]), yaw, [conf, health], name="Owner", shirt=shirt):
         h.add(o)
 
 
@@ -217,8 +220,8 @@ def targets(h, spots):
 # ---------------------------------------------------------------- per house
 def dress(h, r):
     """What each house gains: the cottage its tutorials, the flat its cutscenes and an owner, the
-    villa two characters to take down (one goes limp as a ragdoll), the manor an owner in its
-    bedroom."""
+    villa two characters to take down (one goes limp as a ragdoll), the manor a drowsy owner in its
+    back room."""
     {0: dress_cottage, 2: dress_flat, 3: dress_villa, 4: dress_manor}.get(h.index, lambda h, r: None)(h, r)
 
 
@@ -230,14 +233,17 @@ def dress_flat(h, r):
     intro_and_outro(h, r,
                     [(0, (-4.0, 8.0, -9.0), (40, 25, 0)), (3.0, (0, 5.0, -7.0), (30, 0, 0)), (6.0, (0, 2.2, -4.5), (12, 0, 0))],
                     [(0, (-1.5, 1.8, -3.5), (8, 20, 0)), (2.5, (0, 4.5, -5.0), (35, 0, 0)), (5.0, (3.0, 9.0, -8.0), (50, -20, 0))])
-    owner(h, "flatOwner", [(-4.5, 5.0), (-1.5, 5.0)], yaw=90, viewAngle=70, viewRange=4.5, shirt=[0.5, 0.42, 0.2])
+    # Pacing the kitchen between the fridge and the water dispenser, north of the dining table.
+    owner(h, "flatOwner", [(-4.6, 5.0), (-1.6, 5.0)], yaw=90, viewAngle=70, viewRange=4.5, shirt=[0.5, 0.42, 0.2])
 
 
 def dress_villa(h, r):
-    targets(h, [("burglar", -5.2, -6.2, 40, True), ("lookout", 5.2, -6.2, -40, False)])
+    # Clear of the walkthrough's way: one by the hall's west wall, one in the lounge under the gallery.
+    targets(h, [("burglar", -4.5, -0.5, 120, True), ("lookout", -0.5, 4.0, 200, False)])
 
 
 def dress_manor(h, r):
-    # A drowsy owner pacing by the bedroom's north wall: slow to notice, quick to forget.
-    owner(h, "manorOwner", [(-3.0, 9.2), (3.0, 9.2)], yaw=90, viewAngle=80, viewRange=3.5, fillPerSecond=0.35,
+    # A drowsy owner pacing the empty back room of the ground floor, under the bedroom: slow to
+    # notice, quick to forget.
+    owner(h, "manorOwner", [(3.5, 5.5), (6.5, 5.5)], yaw=90, viewAngle=80, viewRange=3.5, fillPerSecond=0.35,
           drainPerSecond=0.5, shirt=[0.3, 0.3, 0.55])
