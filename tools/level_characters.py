@@ -154,6 +154,13 @@ def intro_and_outro(h, r, intro_keys, outro_keys):
     cutscene(h, "intro", intro_keys)
     cutscene(h, "outro", outro_keys)
     add_init(h, call("intro", "TimelineController", "PlayTimeline"))
+    # The task list and the objective come up once the intro is over (played or skipped), not
+    # under its picture.
+    init = component(find(h, "mission"), "Activity")["OnInitEvent"]
+    later = [c for c in init if c["target"].startswith("hud/") and c["operation"] in ("AutoOpen", "SetObjectiveTxt", "PromptText")]
+    for c in later:
+        init.remove(c)
+    component(find(h, "introRoot"), "TimelineEvent")["DisabledEvent"] = later
     tasks = component(find(h, "taskList"), "TaskController")
     finish = tasks["OnEndTask"]
     tasks["OnEndTask"] = [call("outro", "TimelineController", "PlayTimeline")]

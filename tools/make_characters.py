@@ -251,7 +251,7 @@ def showcase_scene():
     health = {"type": "NpcHealth", "OnDead": [{"target": "victim", "component": "RagDollController", "operation": "EnableRagdoll"}]}
     objs += figure_objects("victim", (-1.3, 0, 2.2), 160, [health], name="Burglar", shirt=[0.2, 0.45, 0.3])
     owner = {"type": "HouseOwner", "waypoints": ["ownerA", "ownerB"], "target": "standIn", "detectionMeter": "meterFill",
-             "meterRoot": "meter", "viewRange": 8}
+             "meterRoot": "meter", "viewRange": 8, "fillPerSecond": 0.15}
     objs += [{"id": "ownerA", "name": "OwnerWaypointA", "transform": {"position": [1.8, 0, 3.5]}},
              {"id": "ownerB", "name": "OwnerWaypointB", "transform": {"position": [3.5, 0, 3.5]}}]
     objs += figure_objects("owner", (1.8, 0, 3.5), 200, [owner], name="Owner", shirt=[0.5, 0.42, 0.2])

@@ -13,6 +13,7 @@
 #include "frontend/Resources_Loader.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/HouseOwner.h"
+#include "gameplay/TaskManager.h"
 #include "gameplay/UIManager.h"
 #include "tests/common/World.h"
 
@@ -42,6 +43,8 @@ TEST(FlatLevel, TheIntroCutscenePlaysToItsEndThenThePlayerTakesControl) {
     f.world.Advance(2.0);
     EXPECT_GT(glm::distance(Camera::Current()->GetTransform().Position(), camStart), 1.0f) << "the camera moves";
     EXPECT_TRUE(f.world.Find("CutscenePanel")->ActiveSelf());
+    ASSERT_TRUE(TaskManager::Instance());
+    EXPECT_FALSE(TaskManager::Instance()->IsOpened) << "the task list waits for the end of the intro";
     f.world.Advance(4.0);  // past its 6 s
     EXPECT_TRUE(f.Player()->GetGameObject().ActiveSelf());
     EXPECT_NE(Camera::Current()->GetGameObject().Name(), "IntroCamera");
@@ -51,6 +54,7 @@ TEST(FlatLevel, TheIntroCutscenePlaysToItsEndThenThePlayerTakesControl) {
     f.world.Advance(0.6);
     Input::System()->SetAxisRaw("Vertical", 0);
     EXPECT_GT(glm::distance(f.Player()->Position(), before), 1.0f) << "walks under the player's control";
+    EXPECT_TRUE(TaskManager::Instance()->IsOpened) << "the task list has come up after the intro";
 }
 
 TEST(FlatLevel, TheOwnerSpotsAPlayerInItsConeAndTheMissionFails) {
