@@ -3,8 +3,11 @@
 body, collider and joint to its parent bone) with idle, walk and "dead" clips and their controller;
 the pistol's bullet hole and blood effect.
 
+Each bone's look is a model (content/resources/Models/characters/Figure<Bone>.glb) made of parts
+by the furniture kit's model writer (tools/make_kit.py).
+
 Run from the repository root: writes content/prefabs/{Figure,BulletHole,BloodSplash}.prefab.json
-and content/resources/{Characters,Textures/Decals,Materials}/*. Level generators import
+and content/resources/{Characters,Models/characters,Textures/Decals,Materials}/*. Level generators import
 `figure_objects` to place figures inline (a prefab instance cannot carry the level's own
 components)."""
 
@@ -12,11 +15,16 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_kit as kit  # noqa: E402  (the kit's parts and model writer)
 
 # name, parent, local position (from the parent bone), collider, mass, joint, mesh
 #   collider: ("box", size, centre) | ("capsule", radius, height, centre) | ("sphere", radius, centre)
 #   joint: ("cone", axis, swing1, swing2, twist) | ("hinge", axis, low, high) | None
+#   mesh: (primitive, size, centre), the bone's extent; its look is the model of bone_parts
 BONES = [
     ("Hips", None, [0, 0.95, 0], ("box", [0.34, 0.2, 0.2], [0, 0, 0]), 12, None, ("Cube", [0.34, 0.2, 0.2], [0, 0, 0])),
     ("Spine", "Hips", [0, 0.12, 0], ("box", [0.36, 0.42, 0.22], [0, 0.21, 0]), 15, ("cone", [0, 1, 0], 30, 30, 20),
@@ -47,6 +55,38 @@ CLOTHES = {"Hips": [0.22, 0.25, 0.36], "Spine": [0.55, 0.18, 0.16], "ThighL": [0
            "UpperArmL": [0.55, 0.18, 0.16], "UpperArmR": [0.55, 0.18, 0.16]}
 
 CONTROLLER = "Characters/Figure"
+MODELS = "Models/characters/"
+
+# The bones' looks, as parts of the furniture kit's generator in the bone's own frame (the figure
+# faces +Z). The main parts are white, so the renderer's colour tints them (skin, shirt, trousers);
+# the dark details (hair, eyes, belt, shoes) stay dark under any tint.
+HAIR = [0.32, 0.22, 0.14, 1]
+DARK = [0.08, 0.08, 0.09, 1]
+WHITE = [1, 1, 1, 1]
+
+
+def bone_parts(bone):
+    if bone == "Hips":
+        return [kit.box([0, 0, 0], [0.34, 0.2, 0.2], WHITE), kit.box([0, 0.08, 0], [0.35, 0.045, 0.21], DARK),
+                kit.box([0, 0.08, 0.105], [0.07, 0.04, 0.01], [0.8, 0.7, 0.4, 1])]
+    if bone == "Spine":
+        return [kit.box([0, 0.21, 0], [0.36, 0.42, 0.22], WHITE), kit.box([0, 0.4, 0], [0.2, 0.05, 0.18], WHITE),
+                kit.cyl([0, 0.45, 0], 0.1, 0.08, WHITE)] + \
+               [kit.sph([0, y, 0.112], 0.022, DARK) for y in (0.14, 0.23, 0.32)]
+    if bone == "Head":
+        return [kit.sph([0, 0.1, 0], 0, WHITE, scale=[0.24, 0.26, 0.24]),
+                kit.sph([0, 0.16, -0.015], 0, HAIR, scale=[0.25, 0.17, 0.25]),
+                kit.box([0, 0.085, 0.118], [0.035, 0.05, 0.04], WHITE)] + \
+               [kit.sph([x, 0.12, 0.105], 0.03, DARK) for x in (-0.045, 0.045)]
+    if bone.startswith("UpperArm"):
+        return [kit.sph([0, -0.02, 0], 0.12, WHITE), kit.cyl([0, -0.15, 0], 0.11, 0.28, WHITE)]
+    if bone.startswith("LowerArm"):
+        return [kit.cyl([0, -0.13, 0], 0.09, 0.26, WHITE), kit.sph([0, -0.29, 0.01], 0, WHITE, scale=[0.08, 0.11, 0.06])]
+    if bone.startswith("Thigh"):
+        return [kit.cyl([0, -0.22, 0], 0.15, 0.44, WHITE), kit.sph([0, -0.44, 0], 0.13, WHITE)]
+    if bone.startswith("Shin"):
+        return [kit.cyl([0, -0.2, 0], 0.12, 0.4, WHITE), kit.box([0, -0.42, 0.04], [0.12, 0.07, 0.24], DARK)]
+    raise KeyError(bone)
 
 
 def bone_path(name):
@@ -94,8 +134,7 @@ def figure_objects(prefix, position=(0, 0, 0), yaw=0, root_components=(), name="
         if bone == "Spine" and shirt:
             colour = shirt
         objs.append({"id": bid + "_mesh", "name": bone + "Mesh", "parent": bid,
-                     "transform": {"position": mesh[2], "scale": mesh[1]},
-                     "components": [{"type": "MeshRenderer", "mesh": mesh[0], "color": colour}]})
+                     "components": [{"type": "MeshRenderer", "model": MODELS + "Figure" + bone, "color": colour}]})
     return objs
 
 
@@ -302,6 +341,10 @@ def write(path, doc):
 
 def main():
     write("content/prefabs/Figure.prefab.json", {"objects": figure_objects("fig")})
+    os.makedirs("content/resources/" + MODELS, exist_ok=True)
+    for bone in BONES:
+        with open("content/resources/%sFigure%s.glb" % (MODELS, bone[0]), "wb") as f:
+            f.write(kit.glb_bytes(bone_parts(bone[0]), "Figure" + bone[0]))
     for name, doc in clips().items():
         write("content/resources/Characters/" + name, doc)
     write("content/scenes/CharacterShowcase.scene.json", showcase_scene())
