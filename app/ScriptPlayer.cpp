@@ -1,9 +1,11 @@
 #include "app/ScriptPlayer.h"
 
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -373,8 +375,16 @@ void ScriptPlayer::Apply(double now) {
         input.SetPointer({d.x + (d.toX - d.x) * k, d.y + (d.toY - d.y) * k}, true);
         return false;
     });
+    // A press and a release that fall into one frame (a slow frame in the window) are played over
+    // two frames: the controls see the pointer go down before it comes up, as they would by hand.
+    std::optional<bool> pointerDown;
     while (next_ < actions_.size() && actions_[next_].t <= now + 1e-9) {
-        const Action& a = actions_[next_++];
+        const Action& a = actions_[next_];
+        if (a.kind == Kind::Pointer && pointerDown && *pointerDown != a.down)
+            break;
+        ++next_;
+        if (a.kind == Kind::Pointer)
+            pointerDown = a.down;
         Run(a);
         if (a.releaseNextFrame) {
             Action up = a;

@@ -80,6 +80,34 @@ TEST(ScriptPlayer, DragPressesMovesInAStraightLineAndReleasesAtTheEnd) {
     EXPECT_TRUE(script.Finished());
 }
 
+TEST(ScriptPlayer, APressAndReleaseInOneSlowFrameArePlayedOverTwoFrames) {
+    World world;
+    auto& input = world.runtime().Get<InputSystem>();
+    auto script = ScriptPlayer::FromJson(nlohmann::json::parse(R"({"events": [
+        {"t": 0.05, "pointer": [10, 20], "down": true},
+        {"t": 0.15, "pointer": [10, 20], "down": false},
+        {"t": 0.2, "pointer": [30, 40], "down": true},
+        {"t": 0.25, "pointer": [30, 40], "down": false}
+    ]})"));
+    // One frame of half a second holds all four events: each one gets a frame of its own.
+    std::vector<int> downs;
+    int presses = 0, releases = 0;
+    double now = 0.5;
+    for (int i = 0; i < 5; ++i) {
+        script.Apply(now);
+        world.runtime().Tick(0.5);
+        now += 0.5;
+        downs.push_back(input.GetMouseButton(0));
+        presses += input.GetMouseButtonDown(0);
+        releases += input.GetMouseButtonUp(0);
+    }
+    EXPECT_EQ(downs, (std::vector<int>{1, 0, 1, 0, 0}));
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(releases, 2);
+    EXPECT_EQ(input.PointerPosition(), (Vector2{30, 40}));
+    EXPECT_TRUE(script.Finished());
+}
+
 TEST(ScriptPlayer, RefusesBrokenScriptsNamingTheEvent) {
     const char* bad[] = {
         R"({"events": [{"axis": "Vertical", "value": 1}]})",

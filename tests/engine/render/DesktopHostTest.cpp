@@ -223,8 +223,9 @@ TEST(DesktopHost, AWindowRunOfTestHouseSavesAScreenshotShowingTheFloor) {
         colours.insert(png->pixels()[i] | png->pixels()[i + 1] << 8 | png->pixels()[i + 2] << 16);
     EXPECT_GT(colours.size(), 20u) << "the picture is (nearly) one flat colour";
     // The house brings in the player rig: its camera looks through the doorway, with the sky above
-    // the walls and the floor at the bottom middle.
-    engine::Color sky = png->GetPixel(640, 700);
+    // the walls and the floor at the bottom middle. The sky is read at the left edge: on a slow
+    // machine the 30 frames last long enough for the test banner to load over the top middle.
+    engine::Color sky = png->GetPixel(60, 700);
     engine::Color floor = png->GetPixel(640, 40);
     EXPECT_NEAR(sky.b, 0.47f, 0.01f);
     EXPECT_GT(std::abs(floor.r - sky.r) + std::abs(floor.g - sky.g) + std::abs(floor.b - sky.b), 0.3f);

@@ -22,13 +22,15 @@ TEST(DesktopUi, TheWindowDrawsTheCanvasAndAClickReachesTheButton) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed: no window test";
     const auto dir = TempDir();
     const auto shot = dir / "ui.png";
-    // A click on the play button (centre 340, 460 from the bottom-left) shows the yellow mark.
+    // A click on the play button (centre 340, 460 from the bottom-left) shows the yellow mark. Press
+    // and release are far apart in game time, so that they land in different frames even when a
+    // busy machine draws only a few frames a second (a frame covers at most a third of a second).
     {
         std::ofstream script(dir / "click.json");
-        script << R"({"events": [{"t": 0.05, "pointer": [340, 460], "down": true}, {"t": 0.15, "pointer": [340, 460], "down": false}]})";
+        script << R"({"events": [{"t": 0.05, "pointer": [340, 460], "down": true}, {"t": 0.6, "pointer": [340, 460], "down": false}]})";
     }
     const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 timeout 300 xvfb-run -a -s '-screen 0 1280x720x24' '") + TALLOWBY_BINARY +
-                            "' --content '" + UI_TEST_CONTENT_DIR + "' --scene UiShowcase --seconds 0.5 --script '" + (dir / "click.json").string() +
+                            "' --content '" + UI_TEST_CONTENT_DIR + "' --scene UiShowcase --seconds 1.2 --script '" + (dir / "click.json").string() +
                             "' --data-dir '" + (dir / "data").string() + "' --screenshot '" + shot.string() + "' > '" + (dir / "log.txt").string() +
                             "' 2>&1";
     const int rc = std::system(cmd.c_str());
