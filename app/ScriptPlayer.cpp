@@ -74,16 +74,22 @@ bool IsLookAxis(const std::string& name) { return name == "Mouse X" || name == "
 
 // Degrees the view turns per unit of a look axis: the active player's mouse sensitivity (the
 // touch look pad publishes the same axes), else the player rig's default.
-float DegreesPerLookUnit() {
+// The player is looked up once and kept while it lives and stays active: a search of every loaded
+// object per frame cost more than the rest of a headless frame.
+float DegreesPerLookUnit(engine::Ref<Controller>& cached) {
     constexpr float kRigDefault = 100;
-    const Controller* player = engine::FindObjectOfType<Controller>();
+    const Controller* player = cached.Get();
+    if (!player || !player->GetGameObject().ActiveInHierarchy()) {
+        cached = engine::FindObjectOfType<Controller>();
+        player = cached.Get();
+    }
     if (!player || !std::isfinite(player->MouseSensitivity) || player->MouseSensitivity == 0) return kRigDefault;
     return player->MouseSensitivity;
 }
 
 // A script's turn rate in the axis units per second the input system takes.
-float TurnRate(const std::string& axis, float perSecond) {
-    return IsLookAxis(axis) ? perSecond / DegreesPerLookUnit() : perSecond;
+float TurnRate(const std::string& axis, float perSecond, engine::Ref<Controller>& player) {
+    return IsLookAxis(axis) ? perSecond / DegreesPerLookUnit(player) : perSecond;
 }
 
 }  // namespace
@@ -268,7 +274,7 @@ void ScriptPlayer::Run(const Action& a) {
             if (input.KindOf(a.name) == engine::InputSystem::AxisKind::Delta) {
                 std::erase_if(heldTurns_, [&](auto& h) { return h.first == a.name; });
                 if (a.value != 0) heldTurns_.emplace_back(a.name, a.value);
-                input.SetAxisRate(a.name, TurnRate(a.name, a.value));
+                input.SetAxisRate(a.name, TurnRate(a.name, a.value, lookPlayer_));
                 break;
             }
             input.SetAxisRaw(a.name, a.value);
@@ -365,7 +371,7 @@ void ScriptPlayer::Apply(double now) {
     for (auto& r : releases_) Run(r);
     releases_.clear();
     auto& input = engine::Runtime::Current().Get<engine::InputSystem>();
-    for (auto& [name, rate] : heldTurns_) input.SetAxisRate(name, TurnRate(name, rate));
+    for (auto& [name, rate] : heldTurns_) input.SetAxisRate(name, TurnRate(name, rate, lookPlayer_));
     std::erase_if(drags_, [&](const Action& d) {
         if (now + 1e-9 >= d.t + d.span) {
             input.SetPointer({d.toX, d.toY}, false);

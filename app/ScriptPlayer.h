@@ -8,8 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Ref.h"
 #include "engine/popup/NativePopup.h"
 #include "engine/scene/Argument.h"
+
+class Controller;
 
 class ScriptPlayer {
 public:
@@ -66,6 +69,8 @@ private:
     // delta axes in units per second. Re-applied every frame, as the player's sensitivity (degrees
     // per axis unit) can change with the scene.
     std::vector<std::pair<std::string, float>> heldTurns_;
+    // The player whose sensitivity the turns use, kept between frames.
+    engine::Ref<Controller> lookPlayer_;
     std::size_t next_ = 0;
     double duration_ = 0;
     engine::popup::PopupSettings popups_;

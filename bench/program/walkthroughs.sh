@@ -19,7 +19,8 @@ for n in 0 1 2 3 4; do
     /usr/bin/time -f "%e %U %S %M" -o "$WORK/rss$n" taskset -c "$CORES" "$BUILD/app/tallowby" --headless \
         --content "$ROOT/content" --script "$ROOT/content/scripts/level$n.json" --data-dir "$data" \
         --trace "$WORK/trace$n.jsonl" --seed 1 > "$WORK/out$n" 2>"$WORK/err$n"
-    game=$(sed -n 's/.* frames, \([0-9.]*\) s of game time.*/\1/p' "$WORK/out$n")
+    # The run's summary line goes to standard error.
+    game=$(sed -n 's/.* frames, \([0-9.]*\) s of game time.*/\1/p' "$WORK/out$n" "$WORK/err$n" | head -n 1)
     # Wall time counts what other programs on the same cores took; CPU time does not.
     awk -v n="$n" -v g="$game" '{ w = $1; c = $2 + $3;
         printf "level%s.json  game %7.2f s  wall %6.3f s  %6.0fx real time  cpu %6.3f s  %6.0fx per cpu second  peak RSS %5.1f MiB\n",

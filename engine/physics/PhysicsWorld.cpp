@@ -42,6 +42,7 @@ struct PhysicsEntry {
     // Places in the world's lists of bodies and of non-static entries, for removal in O(1).
     std::size_t bodySlot = ~std::size_t{0};
     std::size_t movingSlot = ~std::size_t{0};
+    std::size_t dynamicSlot = ~std::size_t{0};
 
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btMotionState> motion;
@@ -209,6 +210,10 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsEntry*> moving;         // every entry but the static and kinematic ones
     std::size_t shapeCursor = 0;
     std::vector<PhysicsEntry*> bodies;         // kinematic and dynamic rigid bodies
+    std::vector<PhysicsEntry*> dynamicBodies;  // the dynamic ones among them
+    // Scratch of the step's first pass over the bodies.
+    std::vector<Rigidbody*> goneScratch;
+    std::vector<Rigidbody*> staleScratch;
     // Indexes, so that a rigid body, a layer change or a removal touches only its own entries.
     std::unordered_map<const Transform*, PhysicsEntry*> byTransform;  // head of a list per transform
     std::unordered_map<const Rigidbody*, std::vector<PhysicsEntry*>> carried;  // entries built on a body
@@ -297,8 +302,7 @@ struct PhysicsWorld::Impl {
     void WakePendingBodies() {
         if (!wakePending) return;
         wakePending = false;
-        for (PhysicsEntry* e : bodies)
-            if (e->kind == BodyKind::Dynamic) e->object->activate(true);
+        for (PhysicsEntry* e : dynamicBodies) e->object->activate(true);
     }
 
     void Build(PhysicsEntry& e) {
@@ -374,6 +378,7 @@ struct PhysicsWorld::Impl {
             // Bullet's addRigidBody makes a kinematic body active; it stays asleep until moved.
             if (!dynamic && !e.trigger) raw->setActivationState(ISLAND_SLEEPING);
             ListAdd(bodies, e, &PhysicsEntry::bodySlot);
+            if (dynamic) ListAdd(dynamicBodies, e, &PhysicsEntry::dynamicSlot);
             bodyOf[rb] = &e;
         } else {
             auto obj = std::make_unique<btCollisionObject>();
@@ -403,6 +408,7 @@ struct PhysicsWorld::Impl {
             world.removeCollisionObject(e.object.get());
         }
         ListRemove(bodies, e, &PhysicsEntry::bodySlot);
+        ListRemove(dynamicBodies, e, &PhysicsEntry::dynamicSlot);
         ListRemove(moving, e, &PhysicsEntry::movingSlot);
         if (e.rigidbody) {
             if (auto it = bodyOf.find(e.rigidbody); it != bodyOf.end() && it->second == &e) bodyOf.erase(it);
@@ -513,55 +519,74 @@ struct PhysicsWorld::Impl {
         return moved;
     }
 
-    void ApplyRigidbodyInput() {
-        // Moves first: they change transforms, which the sync pass below then carries over.
+    static bool Stale(const PhysicsEntry& e) {
+        const Rigidbody& rb = *e.rigidbody;
+        return SaneMass(rb.mass) != e.appliedMass || rb.isKinematic != e.appliedKinematic || rb.useGravity != e.appliedGravity;
+    }
+
+    // The step's first pass over the bodies, each Rigidbody read once (a world of thousands of
+    // idle kinematic bodies pays little more than for as many static colliders): bodies whose
+    // Rigidbody went this frame go to `gone`; moves are applied (they change transforms, which the
+    // sync pass then carries over); bodies whose settings need a rebuild go to `stale`; kinematic
+    // bodies drop the forces they ignore.
+    void PrepareBodies(std::vector<Rigidbody*>& gone, std::vector<Rigidbody*>& stale) {
         for (PhysicsEntry* e : bodies) {
-            Rigidbody::Pending& p = e->rigidbody->PendingInput();
-            if (p.hasPosition) e->transform->SetPosition(p.position);
-            if (p.hasRotation) e->transform->SetRotation(p.rotation);
+            Rigidbody& rb = *e->rigidbody;
+            if (!rb.IsActiveAndEnabled()) {
+                gone.push_back(&rb);
+                continue;
+            }
+            Rigidbody::Pending& p = rb.PendingInput();
+            if (p.hasPosition) [[unlikely]] e->transform->SetPosition(p.position);
+            if (p.hasRotation) [[unlikely]] e->transform->SetRotation(p.rotation);
             p.hasPosition = p.hasRotation = false;
+            if (Stale(*e)) [[unlikely]] {
+                stale.push_back(&rb);
+            } else if (e->kind != BodyKind::Dynamic) {
+                p.force = p.impulse = Vector3{0, 0, 0};
+            }
         }
     }
 
-    void ApplyRigidbodyState() {
-        std::vector<PhysicsEntry*> stale;
-        for (PhysicsEntry* e : bodies) {
-            const Rigidbody& rb = *e->rigidbody;
-            if (SaneMass(rb.mass) != e->appliedMass || rb.isKinematic != e->appliedKinematic || rb.useGravity != e->appliedGravity)
-                stale.push_back(e);
+    // Rebuilds the bodies `PrepareBodies` found stale (unless a rebuild since did), then hands
+    // dynamic bodies their velocities and forces.
+    void ApplyRigidbodyState(const std::vector<Rigidbody*>& stale) {
+        for (Rigidbody* rb : stale) {
+            PhysicsEntry* e = BodyOf(rb);
+            if (!e) continue;
+            if (Stale(*e)) RebuildRigidbody(*rb);
+            // A body that is not dynamic now ignores what was added to it.
+            if (PhysicsEntry* now = BodyOf(rb); now && now->kind != BodyKind::Dynamic)
+                rb->PendingInput().force = rb->PendingInput().impulse = Vector3{0, 0, 0};
         }
-        for (PhysicsEntry* e : stale) RebuildRigidbody(*e->rigidbody);
-        for (PhysicsEntry* e : bodies) {
+        for (PhysicsEntry* e : dynamicBodies) {
             Rigidbody& rb = *e->rigidbody;
             Rigidbody::Pending& p = rb.PendingInput();
-            if (e->kind == BodyKind::Dynamic) {
-                auto* body = static_cast<btRigidBody*>(e->object.get());
-                bool touched = false;
-                if (rb.velocity != e->appliedVelocity && Finite(rb.velocity)) {
-                    body->setLinearVelocity(ToBt(rb.velocity));
-                    touched = true;
-                }
-                if (rb.angularVelocity != e->appliedAngular && Finite(rb.angularVelocity)) {
-                    body->setAngularVelocity(ToBt(rb.angularVelocity));
-                    touched = true;
-                }
-                if (p.force != Vector3{0, 0, 0}) {
-                    body->applyCentralForce(ToBt(p.force));
-                    touched = true;
-                }
-                if (p.impulse != Vector3{0, 0, 0}) {
-                    body->applyCentralImpulse(ToBt(p.impulse));
-                    touched = true;
-                }
-                if (touched) body->activate(true);
+            auto* body = static_cast<btRigidBody*>(e->object.get());
+            bool touched = false;
+            if (rb.velocity != e->appliedVelocity && Finite(rb.velocity)) {
+                body->setLinearVelocity(ToBt(rb.velocity));
+                touched = true;
             }
+            if (rb.angularVelocity != e->appliedAngular && Finite(rb.angularVelocity)) {
+                body->setAngularVelocity(ToBt(rb.angularVelocity));
+                touched = true;
+            }
+            if (p.force != Vector3{0, 0, 0}) {
+                body->applyCentralForce(ToBt(p.force));
+                touched = true;
+            }
+            if (p.impulse != Vector3{0, 0, 0}) {
+                body->applyCentralImpulse(ToBt(p.impulse));
+                touched = true;
+            }
+            if (touched) body->activate(true);
             p.force = p.impulse = Vector3{0, 0, 0};
         }
     }
 
     void WriteBack() {
-        for (PhysicsEntry* e : bodies) {
-            if (e->kind != BodyKind::Dynamic) continue;
+        for (PhysicsEntry* e : dynamicBodies) {
             auto* body = static_cast<btRigidBody*>(e->object.get());
             const btTransform& pose = body->getWorldTransform();
             Quaternion r = FromBt(pose.getRotation());
@@ -916,15 +941,21 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::OnFixedStep(float fixedDelta) {
     if (!(fixedDelta > 0.0f)) return;
     Impl& m = *impl_;
-    // A body whose Rigidbody was destroyed this frame stops being one now.
-    std::vector<Rigidbody*> gone;
-    for (PhysicsEntry* e : m.bodies)
-        if (!e->rigidbody->IsActiveAndEnabled()) gone.push_back(e->rigidbody);
-    for (Rigidbody* rb : gone) m.RebuildRigidbody(*rb);
-
-    m.ApplyRigidbodyInput();
+    std::vector<Rigidbody*>& gone = m.goneScratch;
+    std::vector<Rigidbody*>& stale = m.staleScratch;
+    gone.clear();
+    stale.clear();
+    m.PrepareBodies(gone, stale);
+    if (!gone.empty()) [[unlikely]] {
+        // A body whose Rigidbody was destroyed or disabled this frame stops being one now; what
+        // its colliders join afterwards is prepared again (the pass takes each move once).
+        const std::vector<Rigidbody*> went = gone;
+        for (Rigidbody* rb : went) m.RebuildRigidbody(*rb);
+        gone.clear();
+        m.PrepareBodies(gone, stale);
+    }
     m.StepSync();
-    m.ApplyRigidbodyState();
+    m.ApplyRigidbodyState(stale);
     m.BuildJoints();
     m.WakePendingBodies();
     m.world.stepSimulation(fixedDelta, 0);

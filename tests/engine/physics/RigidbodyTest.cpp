@@ -175,6 +175,59 @@ TEST(Rigidbody, ASleepingKinematicBodyWakesWhenMoved) {
     }
 }
 
+// Forces and switches between kinematic and dynamic in the same frame or in frames apart: an
+// impulse added in the frame a body is released acts in that step; one added while it was
+// kinematic is dropped, and one added in the frame it turns kinematic does not act later.
+TEST(Rigidbody, ForcesFollowTheKindTheBodyHasAtTheStep) {
+    struct Case {
+        const char* what;
+        bool kinematicFirst;
+        bool impulseBeforeSwitch;  // a step before the switch, else in the switch's frame
+        float speedAfter;          // along x, two steps after the switch; impulse 4, mass 2
+    };
+    const Case cases[] = {
+        {"released with an impulse in the same frame", true, false, 2.0f},
+        {"impulse while kinematic, released a step later", true, true, 0.0f},
+        {"made kinematic with an impulse in the same frame, then released", false, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        World world;
+        auto& body = MakeCrate({0, 0, 0});
+        body.mass = 2;
+        body.useGravity = false;
+        body.isKinematic = c.kinematicFirst;
+        world.runtime().Tick(0.02);
+        if (c.impulseBeforeSwitch) {
+            body.AddForce({4, 0, 0}, ForceMode::Impulse);
+            world.runtime().Tick(0.02);
+        }
+        body.isKinematic = !c.kinematicFirst;
+        if (!c.impulseBeforeSwitch) body.AddForce({4, 0, 0}, ForceMode::Impulse);
+        world.runtime().Tick(0.02);
+        if (!c.kinematicFirst) body.isKinematic = false;  // released again
+        world.runtime().Tick(0.02);
+        world.runtime().Tick(0.02);
+        EXPECT_NEAR(body.velocity.x, c.speedAfter, 1e-3f) << c.what;
+    }
+}
+
+// A Rigidbody destroyed in a frame is no body at that frame's step: its move is not taken and the
+// collider stays where it was, as a static one.
+TEST(Rigidbody, BodyDestroyedThisFrameTakesNoMove) {
+    World world;
+    auto& body = MakeCrate({0, 0, 5});
+    body.isKinematic = true;
+    world.Step();
+    body.MovePosition({0, 0, 8});
+    Object::Destroy(&body);
+    world.runtime().Tick(0.02);
+    world.runtime().Tick(0.02);
+    EXPECT_FLOAT_EQ(world.Find("Crate")->GetTransform().Position().z, 5);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 100));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
 TEST(Rigidbody, RemovingTheBodyLeavesAStaticCollider) {
     World world;
     auto& crate = MakeCrate({0, 0, 5});
