@@ -62,6 +62,13 @@ bool SlotShowing(Slot s) {
     return ih && ih->IsShowing(s);
 }
 
+// An interstitial or rewarded request is dropped while a full-screen ad is on screen, except over
+// the in-house app-open ad: that one gives way (it is hidden before the network's ad shows).
+bool Dropped(const char* format) {
+    if (FullScreenAds::Reason() == "in_house_app_open") return false;
+    return FullScreenAds::DropIfOnScreen(format);
+}
+
 void TakeTime() {
     auto& h = s_timeHold.Get();
     if (h.holds++ == 0) {
@@ -161,7 +168,7 @@ void AddsCalling::ShowAds() {
         AdsManager::Analytics("Ad_Skiped_Due_To_Timer_Ad");
         return;
     }
-    if (FullScreenAds::DropIfOnScreen("interstitial")) return;
+    if (Dropped("interstitial")) return;
     if (CanShowInterstitialAd() && !InterstitialAds("ad_impression", "ad_impression_no_fill")) AdAnalytics("ad_impression_no_fill");
 }
 
@@ -181,7 +188,7 @@ bool AddsCalling::StillEligibleAfterWait(const char* format, std::uint64_t reque
         AdsManager::Analytics("Ad_Skiped_Due_To_Timer_Ad");
         return false;
     }
-    return !FullScreenAds::DropIfOnScreen(format);
+    return !Dropped(format);
 }
 
 engine::Sequence AddsCalling::AdLoadingSequence(float time, bool ConsiderTime, std::uint64_t request) {
@@ -190,10 +197,11 @@ engine::Sequence AddsCalling::AdLoadingSequence(float time, bool ConsiderTime, s
         AdsManager::Analytics("Ad_Skiped_Due_To_Timer_Ad");
         co_return;
     }
-    if (FullScreenAds::DropIfOnScreen("interstitial")) co_return;
+    if (Dropped("interstitial")) co_return;
     if (!CanShowInterstitialAd()) co_return;
     PanelGuard guard;
     // The panel is the first part of the full-screen ad: nothing else may show behind it.
+    if (FullScreenAds::Reason() == "in_house_app_open") HideSlot(Slot::Big);
     guard.hold = FullScreenAds::Begin("loading_panel");
     if (ConsiderTime) {
         StopTheTime();
@@ -215,7 +223,7 @@ engine::Sequence AddsCalling::AdLoadingSequence(float time, bool ConsiderTime, s
 }
 
 void AddsCalling::ShowInAppsAdds() {
-    if (NoAdsPurchased() || FullScreenAds::DropIfOnScreen("interstitial")) return;
+    if (NoAdsPurchased() || Dropped("interstitial")) return;
     InterstitialAds(nullptr, nullptr);
 }
 
@@ -304,7 +312,7 @@ void AddsCalling::TimerAdPause() {
 }
 
 void AddsCalling::ShowRewardedAds(Callback m_Reward) {
-    if (FullScreenAds::DropIfOnScreen("rewarded")) return;
+    if (Dropped("rewarded")) return;
     // Each request is its own: an earlier request left unpaid by an early close is dropped here, and
     // a request without a reward gets none.
     if (reward_.live && !reward_.paid && reward_.closed && reward_.network) closed_ = std::move(reward_);

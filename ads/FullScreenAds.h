@@ -1,6 +1,6 @@
 // One state for the whole ad layer: "a full-screen ad is on screen or about to show". Every
 // full-screen path (network interstitials, rewarded videos, app-open ads, the in-house full-screen
-// slot, the loading panel in front of a deferred interstitial) begins it before it shows and ends
+// slots, the loading panel in front of a deferred interstitial) begins it before it shows and ends
 // it from that ad's own close or display failure; a request made while it holds is dropped. A
 // holder that never ends it (a close that never comes) loses it after kCapSeconds of real time.
 #pragma once
@@ -20,8 +20,8 @@ public:
 
     // Begins the state for one ad and answers its token; answers 0 and begins nothing while the
     // state already holds. `reason` names what holds it ("interstitial", "rewarded", "app_open",
-    // "in_house", "loading_panel"); `owner` is whoever will report the close (a network adapter),
-    // or null.
+    // "in_house", "in_house_app_open", "loading_panel"); `owner` is whoever will report the close (a
+    // network adapter, an in-house slot), or null.
     static Token Begin(const std::string& reason, const void* owner = nullptr);
     // Ends the state when `token` holds it; a stale token (ended, capped, another ad's) does nothing.
     static void End(Token token);

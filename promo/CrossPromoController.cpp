@@ -11,6 +11,7 @@
 #include "ads/AddsCalling.h"
 #include "ads/AdsManager.h"
 #include "ads/DeviceTypeChecker.h"
+#include "ads/FullScreenAds.h"
 #include "ads/networks/AppLovinAdsManager.h"
 #include "ads/networks/LevelPlayAdsManager.h"
 #include "engine/scene/Find.h"
@@ -254,6 +255,7 @@ bool CrossPromoController::Blocked() {
     if (AddsCalling::NoAdsPurchased() || Inhouse_Diabled()) return true;
     if (FullScreenKind() && !IsShowing) {
         // One full-screen ad at a time: never over a network's ad or another in-house one.
+        if (VexAds::FullScreenAds::OnScreen() && !VexAds::FullScreenAds::Holds(fullScreen_)) return true;
         auto* max = AppLovinAdsManager::Instance();
         auto* levelPlay = LevelPlayAdsManager::Instance();
         if ((max && max->IsFullScreenAdShowing()) || (levelPlay && levelPlay->IsFullScreenAdShowing())) return true;
@@ -288,6 +290,12 @@ engine::GameObject* CrossPromoController::VideoSurface() const { return Child(Pr
 
 engine::Sequence CrossPromoController::ShowingInhouseAd(std::uint64_t generation) {
     if (Blocked()) co_return;
+    // A full-screen slot holds the ad layer's full-screen state from here (the facade's request
+    // runs this far at once); a show that ends with nothing on screen lets go of it again.
+    if (!SetFullScreen(true)) co_return;
+    auto nothingShown = [this] {
+        if (!IsShowing) SetFullScreen(false);
+    };
     AppItem item;
     const bool video = CanShowVideoAd();
     auto* holder = Holder();
@@ -315,7 +323,10 @@ engine::Sequence CrossPromoController::ShowingInhouseAd(std::uint64_t generation
                 break;
             }
         }
-        if (chosen < 0) co_return;
+        if (chosen < 0) {
+            nothingShown();
+            co_return;
+        }
         SelectedIndex = chosen;
         LastIndex = SelectedIndex;
         item = videos->Apps[static_cast<std::size_t>(CatalogueIndex(*videos, chosen))];
@@ -323,7 +334,10 @@ engine::Sequence CrossPromoController::ShowingInhouseAd(std::uint64_t generation
         auto* surface = VideoSurface();
         auto* player = surface ? surface->GetComponent<engine::VideoPlayer>() : nullptr;
         m_VideoPlayer = engine::Ref<engine::VideoPlayer>(player);
-        if (!player) co_return;
+        if (!player) {
+            nothingShown();
+            co_return;
+        }
         SetActive(surface, true);
         auto* raw = surface->GetComponent<engine::RawImage>();
         if (inHouse == InHouse::LevelAd) {
@@ -345,7 +359,10 @@ engine::Sequence CrossPromoController::ShowingInhouseAd(std::uint64_t generation
             if (auto* parent = PromoImage ? PromoImage->GetTransform().Parent() : nullptr)
                 if (auto* anim = parent->GetGameObject().GetComponent<engine::Animator>()) anim->SetEnabled(false);
     } else {
-        if (Apps.empty()) co_return;
+        if (Apps.empty()) {
+            nothingShown();
+            co_return;
+        }
         if (inHouse == InHouse::LevelAd) {
             const int index = holder ? holder->InhouseIndex : -1;
             if (index < 0 || index >= static_cast<int>(Apps.size())) {
@@ -583,9 +600,18 @@ bool CrossPromoController::FullScreenKind() const {
     return inHouse == InHouse::InhouseAd || inHouse == InHouse::Big || inHouse == InHouse::AppOpen;
 }
 
-void CrossPromoController::SetFullScreen(bool on) {
-    if (!FullScreenKind()) return;
-    fullScreenHeld_ = on;
+bool CrossPromoController::SetFullScreen(bool on) {
+    if (!FullScreenKind()) return true;
+    using VexAds::FullScreenAds;
+    if (!on) {
+        FullScreenAds::End(fullScreen_);
+        fullScreen_ = 0;
+        return true;
+    }
+    if (FullScreenAds::Holds(fullScreen_)) return true;
+    // The app-open layouts give way to a network's interstitial; the facade tells them apart by this.
+    fullScreen_ = FullScreenAds::Begin(inHouse == InHouse::InhouseAd ? "in_house" : "in_house_app_open", this);
+    return fullScreen_ != 0;
 }
 
 void CrossPromoController::OnDisable() { StopVideo(); }

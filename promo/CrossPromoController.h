@@ -116,7 +116,9 @@ private:
     bool HasApp(const std::string& id) const;
     engine::GameObject* VideoSurface() const;
     void StopVideo();
-    void SetFullScreen(bool on);
+    // Takes (true) or lets go of (false) the ad layer's full-screen state for a full-screen kind;
+    // false when another ad holds it. Other kinds always answer true.
+    bool SetFullScreen(bool on);
     bool FullScreenKind() const;
     LevelsAdsHandler* Holder() const;
     // {"kind": "ad", "network": "InHouse", "format": <kind>, "event", "app", "media"}
@@ -127,7 +129,7 @@ private:
     engine::SequenceHandle refresh_;
     std::uint64_t generation_ = 0;  // raised by every show and hide: late steps of older ones stop
     int counter_ = 0;
-    bool fullScreenHeld_ = false;
+    std::uint64_t fullScreen_ = 0;  // the full-screen state's token while this slot holds it
     bool storeOpened_ = false;
     std::string shownApp_;
 };
