@@ -524,12 +524,23 @@ void AddsCalling::ShowBannerToturial() {
     if (auto* handler = BannerHideHandlers::Instance()) handler->ShowTutorial();
 }
 
-void AddsCalling::ShowInHouseBanner() { StartSequence(InHouseBannerSequence().Named("AddsCalling.ShowInHouseBanner")); }
+void AddsCalling::ShowInHouseBanner() { StartSequence(InHouseBannerSequence(false).Named("AddsCalling.ShowInHouseBanner")); }
 
-engine::Sequence AddsCalling::InHouseBannerSequence() {
+void AddsCalling::ShowInHouseBannerInstead() {
+    if (InhouseDisabled() || SlotShowing(Slot::TopBanner) || SlotShowing(Slot::SmartBanner)) return;
+    StopSequence(inHouseBanner_);
+    inHouseBanner_ = StartSequence(InHouseBannerSequence(true).Named("AddsCalling.ShowInHouseBannerInstead"));
+}
+
+engine::Sequence AddsCalling::InHouseBannerSequence(bool instead) {
     co_await engine::WaitRealtime(0.1);
-    HideBanner();
     auto* adds = Adds::Instance();
+    if (instead) {
+        // The networks' banners failed: there is nothing of theirs to take down.
+        if (NoAdsPurchased() || isBannerHiddenFromAd || InhouseDisabled()) co_return;
+    } else {
+        HideBanner();
+    }
     if (!adds) co_return;
     if (adds->Banner == Adds::BannerType::TopBanner) ShowSlot(Slot::TopBanner);
     else if (adds->Banner == Adds::BannerType::SmartBanner) ShowSlot(Slot::SmartBanner);

@@ -76,6 +76,10 @@ public:
     void RemoveAdds();
     void ShowBannerToturial();
     void ShowInHouseBanner();
+    // No network filled the banner: the in-house banner of the layout stands in (after the same
+    // short delay) until a network banner loads and hides it. The facade's banner guards (no-ads,
+    // banner hidden by the player, in-house ads off) are asked again after the delay.
+    void ShowInHouseBannerInstead();
     void ShowNativeAd();
     void ShowNativeInhouseAd();
     bool InhouseDisabled() const;
@@ -153,7 +157,7 @@ private:
     // The rules asked again before a show that waited (no-ads state, cooldown, on-screen state);
     // `request` is the loading request whose own timed-interstitial cooldown does not count.
     bool StillEligibleAfterWait(const char* format, std::uint64_t request);
-    engine::Sequence InHouseBannerSequence();
+    engine::Sequence InHouseBannerSequence(bool instead);
     engine::Sequence NativeInhouseSequence(bool checked);
     static IAdsAdapter* Max();
     static IAdsAdapter* LevelPlay();
@@ -166,6 +170,7 @@ private:
     RewardRequest closed_;
     std::uint64_t nextId_ = 1;
     std::uint64_t lastLoadingRequest_ = 0;
+    engine::SequenceHandle inHouseBanner_;
     static engine::RunStatic<engine::Ref<AddsCalling>> s_instance;
     static engine::RunStatic<engine::Signal<bool>> s_onGamePaused;
     static engine::RunStatic<int> s_callCount;

@@ -46,6 +46,8 @@ bool BannerFailover::HandOver(Network failed, engine::Behaviour& owner) {
         s.retry = owner.StartSequence(Retry(s.backOff).Named("BannerFailover.Retry"));
         s.backOff = std::min(s.backOff * 2, kMaxBackOffSeconds);
     }
+    // Until a network fills it, the in-house banner takes the place.
+    if (auto* calling = AddsCalling::Instance()) calling->ShowInHouseBannerInstead();
     return false;
 }
 

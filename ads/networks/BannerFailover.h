@@ -23,7 +23,7 @@ public:
     static void BeginRequest(Network network);
     // `failed` could not fill the banner. Returns true when the other network is to be tried now
     // (it is then counted as tried). Otherwise, when both have been tried, a retry through the
-    // facade is scheduled on `owner` after the back-off.
+    // facade is scheduled on `owner` after the back-off and the in-house banner stands in.
     static bool HandOver(Network failed, engine::Behaviour& owner);
     // A banner loaded: the back-off starts over.
     static void Loaded();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "ads/InHouseAds.h"
 #include "ads/networks/BannerFailover.h"
 #include "tests/ads_networks/AdsRig.h"
 
@@ -117,4 +121,80 @@ TEST(BannerFailover, HybridLayoutHandedOverStaysOnTheNetworkThatTakesIt) {
     EXPECT_EQ(MaxRequests(rig), 1);
     EXPECT_NE(rig.adds->smartType, Adds::SmartType::Hybrid);
     EXPECT_EQ(rig.Analytics("BannerType_1") + rig.Analytics("BannerType_2"), 1);
+}
+
+namespace {
+// In-house slots that record what they were asked to show and always have something.
+class RecordingInHouse : public IInHouseAds {
+public:
+    std::vector<std::string> shown;
+    bool showing[5] = {};
+    bool ShowInHouseAd(Slot slot) override {
+        shown.push_back(slot == Slot::TopBanner ? "TopBanner" : slot == Slot::SmartBanner ? "SmartBanner" : "other");
+        showing[static_cast<int>(slot)] = true;
+        return true;
+    }
+    void HideInHouseAd(Slot slot) override { showing[static_cast<int>(slot)] = false; }
+    bool IsShowing(Slot slot) override { return showing[static_cast<int>(slot)]; }
+    void HideAllViews() override {}
+};
+}  // namespace
+
+// When neither network fills the banner, the in-house banner of the layout stands in 0.1 s later;
+// the network banner that loads on a later try takes its place again.
+TEST(BannerFailover, TheInHouseBannerStandsInUntilANetworkFills) {
+    struct Case {
+        Adds::BannerType banner;
+        const char* slot;
+        IInHouseAds::Slot which;
+    };
+    for (const Case& c : {Case{Adds::BannerType::TopBanner, "TopBanner", IInHouseAds::Slot::TopBanner},
+                          Case{Adds::BannerType::SmartBanner, "SmartBanner", IInHouseAds::Slot::SmartBanner}}) {
+        SCOPED_TRACE(c.slot);
+        AdsRig rig({.banner = c.banner, .bannerPrefKey = Adds::AdPrefKey::IronSource});
+        RecordingInHouse inHouse;
+        InHouseAds::Set(&inHouse);
+        rig.StartNetworks();
+        rig.PastFirstBanner();
+        FailBoth(rig);
+        EXPECT_TRUE(inHouse.shown.empty());  // not before the short real-time delay
+        rig.world.Advance(0.2);
+        EXPECT_EQ(inHouse.shown, (std::vector<std::string>{c.slot}));
+        FailBoth(rig);  // a late second failure report asks for nothing more while it shows
+        rig.world.Advance(0.2);
+        EXPECT_EQ(inHouse.shown.size(), 1u);
+        rig.world.Advance(30);  // the retry through the facade
+        ASSERT_TRUE(rig.sdk.levelPlay.bannerRequested);
+        rig.sdk.levelPlay.BannerLoaded();
+        rig.world.Step();
+        EXPECT_FALSE(inHouse.IsShowing(c.which));
+        InHouseAds::Clear(&inHouse);
+    }
+}
+
+// The stand-in asks the facade's guards again after its delay, and in-house ads switched off by the
+// configuration keep it away.
+TEST(BannerFailover, TheInHouseStandInKeepsTheBannerGuards) {
+    struct Case {
+        const char* name;
+        void (*change)(AdsRig&);
+    };
+    const Case cases[] = {
+        {"in-house ads off", [](AdsRig& r) { r.adds->DisableInhouse = Adds::Status::Yes; }},
+        {"banner hidden by the player", [](AdsRig& r) { r.calling->isBannerHiddenFromAd = true; }},
+        {"no-ads purchase", [](AdsRig&) { engine::PlayerPrefs::SetInt("adspur", 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdsRig rig({.banner = Adds::BannerType::TopBanner, .bannerPrefKey = Adds::AdPrefKey::IronSource});
+        RecordingInHouse inHouse;
+        InHouseAds::Set(&inHouse);
+        rig.StartNetworks();
+        rig.PastFirstBanner();
+        FailBoth(rig);
+        c.change(rig);  // within the delay
+        rig.world.Advance(0.5);
+        EXPECT_TRUE(inHouse.shown.empty());
+        InHouseAds::Clear(&inHouse);
+    }
 }
