@@ -3,10 +3,16 @@
 #include "ads/AddIds.h"
 #include "ads/Adds.h"
 #include "ads/AddsCalling.h"
+#include "ads/AdsManager.h"
+#include "ads/VexAnalytics.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/services/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "promo/HideBannerBtnController.h"
+#include "promo/HideBanner.h"
 #include "promo/HideBannerHandler.h"
+#include "promo/VexAutoBannerToturial.h"
+#include "tests/ads/AdsTestKit.h"
 #include "tests/promo/PromoTestKit.h"
 
 namespace {
@@ -117,6 +123,177 @@ TEST_F(BannerHideTest, DestroyingTheHandlerWhileTheBannerIsHiddenLetsBannersBack
     engine::Object::Destroy(&handler->GetGameObject());
     world.Step(2);
     EXPECT_FALSE(calling->isBannerHiddenFromAd);
+}
+
+// The facade's networks as scripted ones, ready with both full-screen formats, and the analytics sink.
+class PaidHideTest : public BannerHideTest {
+protected:
+    std::vector<std::string> calls;
+    adstest::ScriptedNetwork max{"Max", calls};
+    adstest::ScriptedNetwork levelPlay{"LevelPlay", calls};
+
+    void SetUp() override {
+        BannerHideTest::SetUp();
+        world.Add<VexAds::VexAnalytics>("Analytics");
+        AdsNetworks::Set(AdsNetworks::Max, &max);
+        AdsNetworks::Set(AdsNetworks::IronSource, &levelPlay);
+        engine::PlayerPrefs::SetInt("Show_Ads", 1);
+        engine::PlayerPrefs::SetInt("BannerTutorial", 1);
+        adds->Banner = Adds::BannerType::TopBanner;
+        adds->BannerPrefKey = Adds::AdPrefKey::IronSource;
+    }
+    void TearDown() override {
+        AdsNetworks::Clear(AdsNetworks::Max, &max);
+        AdsNetworks::Clear(AdsNetworks::IronSource, &levelPlay);
+    }
+    void Ready() {
+        for (auto* n : {&max, &levelPlay}) n->interstitialReady = n->rewardedReady = true;
+    }
+    int Calls(const std::string& suffix) {
+        int n = 0;
+        for (auto& c : calls) n += c.size() >= suffix.size() && c.compare(c.size() - suffix.size(), suffix.size(), suffix) == 0;
+        return n;
+    }
+    std::vector<std::string> Analytics() {
+        std::vector<std::string> out;
+        for (auto& r : world.runtime().GetTrace().OfKind("analytics")) out.push_back(r.value("event", ""));
+        return out;
+    }
+};
+
+// A tap on the hide button is paid with an interstitial, a rewarded hide with a rewarded video, and at
+// the 50 % ad rate with nothing; every way the banner is gone for 60 s, show requests are ignored
+// meanwhile, and it is asked for again 0.5 s after the flag clears.
+TEST_F(PaidHideTest, AHideIsPaidWithItsAdAndTheBannerComesBackAfterSixtyAndAHalfSeconds) {
+    struct Case {
+        const char* name;
+        Adds::AdsPercentage rate;
+        bool rewarded;
+        std::vector<std::string> events;
+        const char* show;
+    };
+    const Case cases[] = {
+        {"tap", Adds::AdsPercentage::P100, false, {"Hide_Banner"}, ".ShowInterstitial"},
+        {"rewarded hide", Adds::AdsPercentage::P100, true, {"Hide_Banner_RV"}, ".ShowRewarded"},
+        {"ads at 50 %", Adds::AdsPercentage::P50, true, {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        adds->Ads = c.rate;
+        Ready();
+        calls.clear();
+        const auto before = Analytics().size();
+        handler->ShowBannerHideBtn(1, 320, 50, true, "", false);
+        ASSERT_TRUE(handler->bannerContainers[0].IsSet);
+        if (c.rewarded)
+            handler->HideBanner(true);
+        else
+            containers[0]->GetComponent<HideBannerBtnController>()->HideBannerBtn();
+        EXPECT_FALSE(handler->bannerContainers[0].IsSet);
+        EXPECT_FALSE(containers[0]->GetGameObject().ActiveSelf());
+        EXPECT_EQ(Calls("LevelPlay.HideBanner"), 1);  // the covered banner is destroyed
+        const auto all = Analytics();
+        std::vector<std::string> events(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        std::erase_if(events, [](const std::string& e) { return e.rfind("Hide_Banner", 0) != 0; });
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(Calls(".ShowInterstitial") + Calls(".ShowRewarded"), c.show ? 1 : 0);
+        if (c.show) {
+            EXPECT_EQ(Calls(c.show), 1);
+        }
+        max.Close(c.rewarded);
+        levelPlay.Close(c.rewarded);
+        calling->ShowBanner();
+        world.Advance(59.9);
+        calling->ShowBanner();
+        EXPECT_EQ(Calls(".ShowBanner"), 0);
+        EXPECT_TRUE(calling->isBannerHiddenFromAd);
+        world.Advance(0.3);
+        EXPECT_FALSE(calling->isBannerHiddenFromAd);
+        EXPECT_EQ(Calls(".ShowBanner"), 0);
+        world.Advance(0.4);
+        EXPECT_EQ(Calls("LevelPlay.ShowBanner"), 1);
+    }
+}
+
+// The video that pays for a rewarded hide carries no reward: its reward report never pays an earlier
+// rewarded request that closed unpaid.
+TEST_F(PaidHideTest, ARewardedHidePaysNoEarlierReward) {
+    adds->Ads = Adds::AdsPercentage::P100;
+    int paid = 0;
+    max.rewardedReady = true;
+    AdsManager::Rewarded_Ad([&] { ++paid; });
+    ASSERT_EQ(max.rewardedShown, 1);
+    max.Close(true);  // closed early: unpaid
+    world.Advance(4);
+    max.rewardedReady = true;
+    handler->ShowBannerHideBtn(1, 320, 50, true, "", false);
+    handler->HideBanner(true);
+    ASSERT_EQ(max.rewardedShown, 2);
+    AddsCalling::ClaimReward(&max);
+    max.Close(true);
+    world.Step();
+    EXPECT_EQ(paid, 0);
+}
+
+// A screen that must show no banner takes banners down when it opens and keeps doing so every 0.5 s
+// of real time for 5 s, so one that finishes loading just after is hidden too; closing it asks for
+// the banner again.
+TEST_F(PaidHideTest, AScreenWithoutBannersKeepsLateBannersAwayForFiveSeconds) {
+    auto& screen = world.Create("ShopScreen");
+    screen.SetActive(false);
+    screen.AddComponent<HideBanner>();
+    screen.SetActive(true);
+    EXPECT_GE(levelPlay.bannersHidden, 1);
+    world.Advance(4.2);
+    const int at42 = levelPlay.bannersHidden;
+    world.Advance(0.6);  // a banner that loaded at 4.2 s is down by 4.8 s
+    EXPECT_GT(levelPlay.bannersHidden, at42);
+    world.Advance(0.6);
+    const int after = levelPlay.bannersHidden;
+    world.Advance(3);
+    EXPECT_EQ(levelPlay.bannersHidden, after);
+    const int shown = Calls("LevelPlay.ShowBanner");  // the settings component's own request at 7 s
+    screen.SetActive(false);
+    EXPECT_EQ(Calls("LevelPlay.ShowBanner"), shown + 1);
+}
+
+// The tutorial starts once: after a scene load outside the first scene and its delay; never in the
+// first scene, and never again once it has been completed.
+TEST_F(BannerHideTest, TheBannerTutorialStartsOnceAfterASceneLoad) {
+    const auto& build = world.runtime().Scenes().BuildScenes();
+    ASSERT_GE(build.size(), 2u);
+    engine::DontDestroyOnLoad(handler->GetGameObject());
+    engine::DontDestroyOnLoad(adds->GetGameObject());
+    auto& starter = world.Create("BannerTutorialStarter");
+    engine::DontDestroyOnLoad(starter);
+    auto& tutorial = starter.AddComponent<VexAutoBannerToturial>();
+    tutorial.Delay = 2;
+    auto load = [&](const std::string& name) {
+        world.runtime().Scenes().LoadSceneFromJson(nlohmann::json{{"objects", nlohmann::json::array()}}, name, engine::LoadSceneMode::Single);
+        world.Step();
+    };
+    load(build[0]);
+    world.Advance(3);
+    EXPECT_FALSE(handler->isTutorial);
+    load(build[1]);
+    world.Advance(1.5);
+    EXPECT_FALSE(handler->isTutorial);
+    world.Advance(1);
+    EXPECT_TRUE(handler->isTutorial);
+    EXPECT_EQ(starter.GetComponent<VexAutoBannerToturial>(), nullptr);  // it removed itself
+    containers[0]->GetComponent<HideBannerBtnController>()->HideBannerBtn();
+    ASSERT_EQ(engine::PlayerPrefs::GetInt("BannerTutorial"), 1);
+    EXPECT_FALSE(handler->isTutorial);
+
+    // A later run: the completed tutorial removes its starter at once.
+    auto& again = world.Create("BannerTutorialStarter2");
+    engine::DontDestroyOnLoad(again);
+    again.AddComponent<VexAutoBannerToturial>().Delay = 0.5f;
+    world.Step();
+    EXPECT_EQ(again.GetComponent<VexAutoBannerToturial>(), nullptr);
+    load(build[1]);
+    world.Advance(1);
+    EXPECT_FALSE(handler->isTutorial);
 }
 
 }  // namespace

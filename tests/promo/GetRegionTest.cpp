@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/PlayerPrefs.h"
+#include "promo/AppTracking.h"
+#include "promo/GDPRScript.h"
 #include "promo/GetRegion.h"
 #include "tests/promo/PromoTestKit.h"
 
@@ -87,6 +89,25 @@ TEST(GetRegion, IpLiterals) {
         {"example.com", false}, {"fe80::1%eth0", false},
     };
     for (auto [text, ok] : cases) EXPECT_EQ(GetRegion::IsIpLiteral(text), ok) << text;
+}
+
+// The tracking hook keeps the first instance; a second stays and is never registered, and its end
+// leaves the first in place. The consent hook starts beside them without touching the preferences.
+TEST_F(GetRegionTest, TheTrackingHookRegistersOnlyTheFirstInstance) {
+    auto& first = world.Add<AppTracking>("Tracking");
+    auto& second = world.Add<AppTracking>("Tracking2");
+    world.Add<GDPRScript>("Consent");
+    world.Step();
+    EXPECT_EQ(AppTracking::Instance(), &first);
+    EXPECT_TRUE(second.GetGameObject().IsAlive());
+    engine::Object::Destroy(&second.GetGameObject());
+    world.Step();
+    EXPECT_EQ(AppTracking::Instance(), &first);
+    first.ShowTracking();
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey("IsRussia"));
+    engine::Object::Destroy(&first.GetGameObject());
+    world.Step();
+    EXPECT_EQ(AppTracking::Instance(), nullptr);
 }
 
 }  // namespace
