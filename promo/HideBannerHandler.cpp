@@ -52,7 +52,9 @@ void HideBannerHandler::Awake() {
 }
 
 void HideBannerHandler::OnDestroy() {
-    if (Instance() != this) return;
+    // A reference to an object on its way out reads as empty: the seam's plain pointer tells
+    // whether this is the registered handler.
+    if (BannerHideHandlers::Instance() != this) return;
     // A hidden banner whose return dies with this handler would stay hidden for the run.
     if (hiddenByMe_) SetHidden(false);
     hiddenByMe_ = false;

@@ -15,10 +15,10 @@ void IH_AdsManager::Awake() {
 }
 
 void IH_AdsManager::OnDestroy() {
-    if (s_instance.Get().Get() == this) {
-        s_instance = engine::Ref<IH_AdsManager>();
-        InHouseAds::Clear(this);
-    }
+    // The seam keeps a plain pointer: it goes whatever the reference says by now (a reference to an
+    // object on its way out may already read as empty).
+    InHouseAds::Clear(this);
+    if (s_instance.Get().Get() == this) s_instance = engine::Ref<IH_AdsManager>();
 }
 
 void IH_AdsManager::GetAllCrossPromoInToList() {

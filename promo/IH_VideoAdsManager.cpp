@@ -36,10 +36,10 @@ void IH_VideoAdsManager::Awake() {
 }
 
 void IH_VideoAdsManager::OnDestroy() {
-    if (s_instance.Get().Get() == this) {
-        s_instance = engine::Ref<IH_VideoAdsManager>();
-        InHouseVideos::Clear(this);
-    }
+    // The seam keeps a plain pointer: it goes whatever the reference says by now (a reference to an
+    // object on its way out may already read as empty).
+    InHouseVideos::Clear(this);
+    if (s_instance.Get().Get() == this) s_instance = engine::Ref<IH_VideoAdsManager>();
 }
 
 void IH_VideoAdsManager::Start() { StartSequence(StartUp().Named("IH_VideoAdsManager.StartUp")); }

@@ -3,9 +3,13 @@
 #include "ads/AddIds.h"
 #include "ads/Adds.h"
 #include "ads/AddsCalling.h"
+#include "ads/BannerHideHandlers.h"
 #include "ads/FullScreenAds.h"
+#include "ads/LevelsAdsHandler.h"
 #include "ads/VexAnalytics.h"
+#include "promo/HideBannerHandler.h"
 #include "promo/IH_AdsManager.h"
+#include "promo/IH_VideoAdsManager.h"
 #include "tests/promo/PromoTestKit.h"
 
 namespace {
@@ -153,6 +157,25 @@ TEST_F(FacadeInHouseTest, TheInHouseAppOpenAdGivesWayToAnInterstitial) {
     EXPECT_TRUE(r.ad.c->IsShowing);
     EXPECT_EQ(VexAds::FullScreenAds::Reason(), "in_house");
     EXPECT_TRUE(Dropped().empty());
+}
+
+// The ad layer reaches the in-house registry, the video manager and the hide-button handler through
+// plain pointers: each one's end takes it off its seam, so no later call reaches a freed object.
+TEST_F(FacadeInHouseTest, AnEndedRegistryLeavesNoPointerBehindOnItsSeam) {
+    auto& registry = world.Add<IH_AdsManager>("Registry");
+    auto& videos = world.Add<IH_VideoAdsManager>("Videos");
+    auto& handler = world.Add<HideBannerHandler>("HideBannerHandler");
+    world.Step();
+    ASSERT_EQ(InHouseAds::Instance(), &registry);
+    ASSERT_EQ(InHouseVideos::Instance(), &videos);
+    ASSERT_EQ(BannerHideHandlers::Instance(), &handler);
+    engine::Object::Destroy(&registry.GetGameObject());
+    engine::Object::Destroy(&videos.GetGameObject());
+    engine::Object::Destroy(&handler.GetGameObject());
+    world.Step();
+    EXPECT_EQ(InHouseAds::Instance(), nullptr);
+    EXPECT_EQ(InHouseVideos::Instance(), nullptr);
+    EXPECT_EQ(BannerHideHandlers::Instance(), nullptr);
 }
 
 }  // namespace
