@@ -2,10 +2,12 @@
 // the bundled catalogues, and the region lookup asks the services the settings file names.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +53,17 @@ InHouseRun RunTestHouse(const nlohmann::json& inHouse, double seconds) {
     for (double now = 0; now < seconds; now += cl.dt) {
         script->Apply(now);
         rt.Tick(cl.dt);
+    }
+    // The lookup's requests travel on the wall clock while a headless frame takes far less than its
+    // step: let them end (bounded) before reading what they wrote.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto ended = [&] {
+        return engine::PlayerPrefs::HasKey("IsRussia") || rt.GetLog().Contains("Failed to get IP address") ||
+               rt.GetLog().Contains("Failed to get country data");
+    };
+    while (!ended() && std::chrono::steady_clock::now() < end) {
+        rt.Tick(cl.dt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     for (const auto& r : rt.GetTrace().OfKind("ad")) {
         if (r.value("network", "") == "InHouse" && r.value("event", "") == "shown") out.shown.insert(r.value("format", ""));
