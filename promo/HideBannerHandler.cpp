@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "engine/core/Debug.h"
 #include "engine/services/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "persistence/PrefKeys.h"
 #include "promo/HideBannerBtnController.h"
@@ -83,6 +84,7 @@ void HideBannerHandler::ShowBannerHideBtn(float screenDensity, float width, floa
     auto* container = slot.BtnContainer.Get();
     if (!container) return;
     GetBannerWidthAndHeight(screenDensity, width, height);
+    FitCanvas(screenDensity);
     SetBannerContainers(IsLevelPlay, IsDualBanner, *container);
     engine::Debug::Log("Width :" + Number(m_Width) + "  Height :" + Number(m_Height));
     container->sizeDelta = {m_Width, m_Height};
@@ -101,6 +103,21 @@ void HideBannerHandler::GetBannerWidthAndHeight(float, float width, float height
     if (!isTutorial && adds && adds->Banner != Adds::BannerType::TopBanner) width = adds->isIpad() ? 468.0f : 320.0f;
     m_Width = width * ScreenDensityMultiplier;
     m_Height = height * ScreenDensityMultiplier;
+}
+
+// Containers are sized in banner points times the multiplier; the handler's canvas turns canvas
+// units back into the banner's pixels (points times the screen density), so that a container lies
+// over its banner on screen. The tutorial keeps the canvas as authored: there the container covers
+// the mock banner drawn on the same canvas.
+void HideBannerHandler::FitCanvas(float screenDensity) {
+    auto* canvas = GetComponent<engine::Canvas>();
+    if (!canvas) return;
+    if (isTutorial || !(screenDensity > 0)) {
+        canvas->scaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
+        return;
+    }
+    canvas->scaleMode = engine::Canvas::ScaleMode::ConstantPixelSize;
+    canvas->scaleFactor = screenDensity / ScreenDensityMultiplier;
 }
 
 void HideBannerHandler::SetBannerContainers(bool IsLevelPlay, bool IsDualBanner, engine::RectTransform& BtnContainer) {

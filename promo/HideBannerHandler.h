@@ -54,6 +54,7 @@ private:
     void ResetBanner(bool isToturial);
     void GetBannerWidthAndHeight(float screenDensity, float width, float height);
     void SetBannerContainers(bool IsLevelPlay, bool IsDualBanner, engine::RectTransform& BtnContainer);
+    void FitCanvas(float screenDensity);
     engine::Sequence LetsCallLeftBannerAgain();
     engine::Sequence LetsCallRightBannerAgain();
     engine::Sequence LetsCallNormalBannerFunc();

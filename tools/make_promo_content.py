@@ -184,9 +184,12 @@ def banner_buttons(p):
     for i, anchor in enumerate([(0.5, 1), (1, 1)]):
         btn = p.add(f"bannerBtn{i}", f"HideBannerButton{i}", root, [rt(anchor, anchor, (0, 0), (320, 150), anchor), image((1, 1, 1, 0.01)),
                                                                   {"type": "HideBannerBtnController", "RefNo": i}], active=False)
-        close = p.add(f"bannerBtn{i}X", f"HideBannerX{i}", btn, [rt((1, 0), (1, 0), (-30, -30), (56, 56)), image((0.1, 0.1, 0.1, 0.85)),
+        # Canvas units here are a third of a banner point (the handler scales its canvas so): the
+        # X is 32 points, hanging under the banner's right end (the banner's own view lies on top of
+        # the game's canvases).
+        close = p.add(f"bannerBtn{i}X", f"HideBannerX{i}", btn, [rt((1, 0), (1, 0), (0, -6), (96, 96), (1, 1)), image((0.1, 0.1, 0.1, 0.85)),
                                                               {"type": "Button", "onClick": [{"target": f"bannerBtn{i}", "component": "HideBannerBtnController", "operation": "HideBannerBtn"}]}])
-        p.add(f"bannerBtn{i}XText", "X", close, [stretch(), text("X", 36)])
+        p.add(f"bannerBtn{i}XText", "X", close, [stretch(), text("X", 72)])
     p.add("bannerPrompt", "HideBannerPrompt", root, [rt((0.5, 1), (0.5, 1), (0, -200), (700, 60)), text("Tap X to remove the banner", 34)], active=False)
     tut = p.add("bannerTutorial", "BannerTutorial", root, [rt((0.5, 1), (0.5, 1), (0, -260), (900, 120)), image((0, 0, 0, 0.7), False)], active=False)
     p.add("bannerTutorialText", "BannerTutorialText", tut, [stretch(), text("Banners can be hidden: tap the X on the banner.", 34)])

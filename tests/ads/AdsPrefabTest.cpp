@@ -26,6 +26,8 @@ TEST(AdsPrefab, StartsTheAdLayerFromTheBundledConfiguration) {
     EXPECT_TRUE(AdsProvider::IdsMatched());
     EXPECT_EQ(Adds::Instance()->PrefKey, Adds::AdPrefKey::Max);
     EXPECT_EQ(Adds::Instance()->Banner, Adds::BannerType::SmartBanner);
+    // The game lays hide buttons over its banners (the setting is the scene's; its default is off).
+    EXPECT_EQ(Adds::Instance()->CanShowBannerHideBtn, Adds::Status::Yes);
     EXPECT_FLOAT_EQ(VexAds::VexTimer::Instance()->TimeToEnd, 45);
     EXPECT_FALSE(engine::Debug::IsLogEnabled()) << "the ad layer mutes the log for the run";
 
