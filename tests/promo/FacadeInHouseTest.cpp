@@ -71,6 +71,7 @@ TEST_F(FacadeInHouseTest, InHouseAdShownOnlyWhenTheSlotHasSomethingToShow) {
         AddIds::Get().AdsMissCount = 0;
         server.Route("/p.png", 200, Media("card.png"));
         server.Route("/l.json", 200, withApps ? Catalogue({{"P", "p.png", "com.p"}}) : Catalogue({}));
+        server.Route("/b.json", 200, Catalogue({{"P", "p.png", "com.p"}}));
         world.Add<Adds>("Adds");
         auto& calling = world.Add<AddsCalling>("Calling");
         world.Add<VexAds::VexAnalytics>("Analytics");
@@ -79,10 +80,18 @@ TEST_F(FacadeInHouseTest, InHouseAdShownOnlyWhenTheSlotHasSomethingToShow) {
         registry.InHouseAd = engine::Ref<CrossPromoController>(slot.c);
         slot.c->FetchInhouseData();
         Settle(world);
+        // An in-house banner on screen stays unless the in-house ad really takes the screen.
+        auto banner = MakeSlot(world, InHouse::TopBanner, server.Url("/b.json"));
+        registry.TopBanner = engine::Ref<CrossPromoController>(banner.c);
+        banner.c->FetchInhouseData();
+        Settle(world);
+        ASSERT_TRUE(registry.ShowInHouseAd(IInHouseAds::Slot::TopBanner));
+        world.Step(2);
         calling.ShowAds();
         world.Step(3);
         EXPECT_EQ(Events("Inhouse_Ad_Shown"), withApps ? 1 : 0);
         EXPECT_EQ(slot.c->IsShowing, withApps);
+        EXPECT_EQ(banner.c->IsShowing, !withApps);
     }
 }
 

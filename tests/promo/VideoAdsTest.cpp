@@ -197,4 +197,29 @@ TEST_F(VideoAdsTest, StartUpFetchesRegisteredSlotsOrEndsThemWhenInHouseAdsAreOff
     }
 }
 
+// A video-ready notice that comes after the slot was hidden (the player prepared again, as a late
+// decoder would report) neither shows the slot again nor starts its rotation.
+TEST_F(VideoAdsTest, AVideoReadyNoticeAfterAHideShowsNothing) {
+    server.Route("/v0.mp4", 200, clip);
+    server.Route("/v1.mp4", 200, Media("clip2.mp4"));
+    server.Route("/videos.json", 200, Catalogue({{"A", "v0.mp4", "com.a"}, {"B", "v1.mp4", "com.b"}}));
+    auto& m = Manager(server.Url("/videos.json"));
+    m.FetchVideos();
+    Settle(world);
+    ASSERT_EQ(m.downloadedFiles.size(), 2u);
+    world.Add<Adds>("Adds");
+    auto slot = MakeSlot(world, InHouse::Native, "unused.json");
+    world.Step();
+    slot.c->ShowAd();
+    world.Step(2);
+    ASSERT_TRUE(slot.c->IsShowing);
+    const std::string shown = slot.player->url;
+    slot.c->HideInhouseAd();
+    slot.player->Prepare();  // the notice arrives late
+    world.Advance(5);        // past both clips' lengths: a rotation would have shown the other
+    EXPECT_FALSE(slot.c->IsShowing);
+    EXPECT_FALSE(slot.window->ActiveSelf());
+    EXPECT_EQ(slot.player->url, shown);
+}
+
 }  // namespace
