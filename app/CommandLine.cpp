@@ -86,6 +86,7 @@ std::string CommandLine::Usage(const std::vector<std::string>& scenes) {
         "  --script FILE       timed input script (see docs/cli.md)\n"
         "  --dump NAME         print the world pose of object NAME at the end (repeatable)\n"
         "  --screenshot FILE   save the last frame as PNG (window only)\n"
+        "  --window WxH        size of the window in pixels (default 1280x720; e.g. 1560x720 for a tall phone)\n"
         "  --seed N            random seed\n"
         "  --monkey SEED       headless soak: random legal input from SEED for --minutes M of game\n"
         "                      time (default 10), checking the game's invariants every frame\n"
@@ -109,7 +110,7 @@ const std::vector<std::string>& OptionsOf(CommandLine::Command command) {
     using C = CommandLine::Command;
     static const std::vector<std::string> play = {"--headless", "--scene", "--add-scene", "--frames", "--seconds", "--dt",
                                                   "--data-dir", "--content", "--config", "--trace", "--script", "--dump",
-                                                  "--screenshot", "--seed", "--monkey", "--record", "--checks", "--minutes"};
+                                                  "--screenshot", "--window", "--seed", "--monkey", "--record", "--checks", "--minutes"};
     static const std::vector<std::string> validate = {"--content"};
     static const std::vector<std::string> dataOnly = {"--data-dir"};
     static const std::vector<std::string> adsConfig = {"--config-url", "--data-dir", "--config", "--content"};
@@ -240,6 +241,26 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             cl.scriptFile = nextPath(a);
         } else if (a == "--screenshot") {
             cl.screenshotFile = nextPath(a);
+        } else if (a == "--window") {
+            const std::string v = next(a);
+            const auto x = v.find('x');
+            int w = 0, h = 0;
+            std::size_t used = 0;
+            bool ok = x != std::string::npos && x > 0 && x + 1 < v.size() && v.find_first_not_of("0123456789x") == std::string::npos;
+            if (ok) {
+                try {
+                    w = std::stoi(v.substr(0, x), &used);
+                    ok = used == x;
+                    h = std::stoi(v.substr(x + 1), &used);
+                    ok = ok && used == v.size() - x - 1;
+                } catch (const std::exception&) {
+                    ok = false;
+                }
+            }
+            if (!ok || w < 160 || h < 120 || w > 8192 || h > 8192)
+                throw std::invalid_argument("--window needs WIDTHxHEIGHT in pixels, 160x120 to 8192x8192, got " + engine::QuoteInput(v));
+            cl.windowWidth = w;
+            cl.windowHeight = h;
         } else if (a == "--dump") {
             cl.dumpObjects.push_back(next(a));
             if (cl.dumpObjects.back().empty()) throw std::invalid_argument("--dump needs an object name, got an empty value");

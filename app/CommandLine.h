@@ -22,6 +22,7 @@ struct CommandLine {
     std::filesystem::path traceFile;
     std::filesystem::path scriptFile;
     std::filesystem::path screenshotFile;
+    int windowWidth = 1280, windowHeight = 720;  // a window run's first size (--window WxH)
     std::filesystem::path saveJson;
     std::vector<std::string> dumpObjects;
     std::uint64_t seed = 1;

@@ -176,8 +176,8 @@ int DesktopHost::Run(const CommandLine& cl) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // The renderer draws into its own targets; the window only receives the finished colour.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    window.reset(SDL_CreateWindow("Tallowby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                  kWindowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    window.reset(SDL_CreateWindow("Tallowby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cl.windowWidth,
+                                  cl.windowHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window) {
         std::cerr << "tallowby: cannot open a window: " << SDL_GetError() << "\n";
         return 2;

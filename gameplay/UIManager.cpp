@@ -209,15 +209,24 @@ void UIManager::PromptText() {
     prompt->SetActive(true);
     if (!str.empty()) promptText->SetText(str[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(str.size())))]);
     engine::Transform& t = prompt->GetTransform();
+    engine::Text& text = *promptText;
     engine::Ref<engine::GameObject> ref(prompt);
+    engine::Ref<engine::Text> textRef(&text);
     engine::Tweens::Kill(t);
-    auto in = engine::Tweens::Scale(t, 1.0f, 0.35f).SetEase(engine::Ease::OutBack);
-    engine::Tweens::From(in, engine::Vector3(0, 0, 0));
-    in.OnComplete([ref] {
+    engine::Tweens::Kill(text);
+    // The notice pops up and goes as it grows and shrinks, but only between kPromptSmallest and
+    // its full size, fading in and out meanwhile: a line of text scaled to nothing is a speck on the
+    // screen, not a notice.
+    auto in = engine::Tweens::Scale(t, 1.0f, kPromptSeconds).SetEase(engine::Ease::OutBack);
+    engine::Tweens::From(in, engine::Vector3(kPromptSmallest, kPromptSmallest, 1));
+    engine::Tweens::From(engine::Tweens::Fade(text, 1.0f, kPromptSeconds).SetEase(engine::Ease::OutQuad), 0.0f);
+    in.OnComplete([ref, textRef] {
         auto* o = ref.Get();
         if (!o) return;
-        auto out = engine::Tweens::Scale(o->GetTransform(), 0.0f, 0.35f).SetDelay(2.0f).SetEase(engine::Ease::InBack);
+        auto out = engine::Tweens::Scale(o->GetTransform(), kPromptSmallest, kPromptSeconds).SetDelay(kPromptHoldSeconds).SetEase(engine::Ease::InBack);
         engine::Tweens::From(out, engine::Vector3(1, 1, 1));
+        if (auto* tx = textRef.Get())
+            engine::Tweens::From(engine::Tweens::Fade(*tx, 0.0f, kPromptSeconds).SetDelay(kPromptHoldSeconds).SetEase(engine::Ease::InQuad), 1.0f);
         out.OnComplete([ref] { SetShown(ref.Get(), false); });
     });
 }

@@ -22,6 +22,10 @@ class UIManager : public engine::Behaviour {
 public:
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr float kHintSeconds = 10.0f;
+    // The prompt's pop-up: grows in, holds, shrinks out (seconds); never smaller than this scale.
+    static constexpr float kPromptSeconds = 0.35f;
+    static constexpr float kPromptHoldSeconds = 2.0f;
+    static constexpr float kPromptSmallest = 0.6f;
     static constexpr const char* kMainMenuScene = "MainMenu";
     enum class Result { None, Completed, Failed, Skipped };
 

@@ -69,6 +69,26 @@ TEST(CommandLine, LargestValuesThatFitAreTakenAsGiven) {
     EXPECT_THROW(CommandLine::FramesFor(std::numeric_limits<double>::infinity(), 1.0 / 60), std::invalid_argument);
 }
 
+TEST(CommandLine, WindowSizeIsWidthByHeightInPixelsWithinLimits) {
+    const auto cl = CommandLine::Parse({"--window", "1560x720"});
+    EXPECT_EQ(cl.windowWidth, 1560);
+    EXPECT_EQ(cl.windowHeight, 720);
+    const auto plain = CommandLine::Parse({});
+    EXPECT_EQ(plain.windowWidth, 1280);
+    EXPECT_EQ(plain.windowHeight, 720);
+    EXPECT_EQ(CommandLine::Parse({"--window", "8192x120"}).windowWidth, 8192);
+    for (const char* bad : {"", "1280", "1280x", "x720", "1280*720", "-1280x720", "1280x-720", "+1280x720", "1280x720x1", "159x720",
+                            "1280x119", "8193x720", "99999999999x720", "1280 x720", "0x0"}) {
+        try {
+            CommandLine::Parse({"--window", bad});
+            ADD_FAILURE() << "accepted --window '" << bad << "'";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("--window needs WIDTHxHEIGHT in pixels, 160x120 to 8192x8192, got '", 0), 0u) << e.what();
+        }
+    }
+    EXPECT_THROW(CommandLine::Parse({"validate", "--window", "800x600"}), std::invalid_argument);
+}
+
 TEST(CommandLine, RefusesEmptyPathsAndQuotesOnlyAShortPrefixOfBadValues) {
     // An empty --data-dir would mean the user's real data folder; the others their defaults.
     for (const char* option : {"--data-dir", "--content", "--config", "--trace", "--script", "--screenshot"}) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/AdsTypes.h"
 #include "app/Types.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -318,6 +320,44 @@ TEST_F(UIManagerTest, PromptPopsUpOneOfItsTextsAndGoes) {
     EXPECT_NEAR(world.Find("Prompt")->GetTransform().LocalScale().x, 1.0f, 1e-3);
     world.Advance(2.4);
     EXPECT_FALSE(Shown("Prompt"));
+}
+
+// Sampled frame by frame, the notice is never drawn as a speck: whenever it is on the screen it is
+// at least half its size, it comes and goes faintly, and it is whole and opaque while it holds.
+TEST_F(UIManagerTest, PromptStaysReadableThroughItsWholeAnimation) {
+    Load();
+    Transform& t = world.Find("Prompt")->GetTransform();
+    Text& text = The<Text>("Prompt");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first" : "called again while it shrinks");
+        if (round == 0) Ui().PromptText();
+        float firstAlpha = -1, lastAlpha = -1, smallest = 10;
+        int frames = 0;
+        for (double at = 0; at < 3.2 && Shown("Prompt"); at += 1.0 / 60) {
+            world.Advance(1.0 / 60);
+            if (!Shown("Prompt")) break;
+            ++frames;
+            smallest = std::min({smallest, t.LocalScale().x, t.LocalScale().y});
+            if (firstAlpha < 0) firstAlpha = text.color.a;
+            lastAlpha = text.color.a;
+            if (at > 0.5 && at < 2.2) {
+                EXPECT_NEAR(t.LocalScale().x, 1.0f, 1e-3) << at;
+                EXPECT_NEAR(text.color.a, 1.0f, 1e-3) << at;
+            }
+            // The second round is cut short in its shrink by the next pop-up.
+            if (round == 0 && at > 2.5) {
+                Ui().PromptText();
+                break;
+            }
+        }
+        EXPECT_GE(smallest, 0.5f);
+        EXPECT_LT(firstAlpha, 0.5f);
+        if (round == 1) {
+            EXPECT_LT(lastAlpha, 0.5f);
+            EXPECT_FALSE(Shown("Prompt"));
+            EXPECT_NEAR(frames / 60.0, 2.7, 0.1);
+        }
+    }
 }
 
 TEST_F(UIManagerTest, SceneHandlerForwardsToTheHud) {
