@@ -103,6 +103,9 @@ public:
     Affine affine_;
     Vector3 lastWrittenLocal_{0, 0, 0};
     bool wroteLocal_ = false;
+    // The parent of the last computation: a move to another parent that kept the world position
+    // keeps the control where it was on the screen.
+    const RectTransform* laidOutIn_ = nullptr;
     bool laidOut_ = false;
     long layoutFrame_ = -1;
     // The RectTransforms of the children, by position, as of the index generation `childrenGen_`.

@@ -96,9 +96,26 @@ struct UiSystem::Walk {
         Transform& t = rt.GetTransform();
         // Moved through its Transform since the last pass (code, a tween): the offset is kept.
         Vector3 local = t.LocalPosition();
+        // Versions of different parents can be equal: a new parent is a change of its own.
+        const bool newParent = rt.laidOutIn_ != parent.rt;
         if (rt.wroteLocal_ && (local.x != rt.lastWrittenLocal_.x || local.y != rt.lastWrittenLocal_.y)) {
-            rt.anchoredPosition += Vector2{local.x - rt.lastWrittenLocal_.x, local.y - rt.lastWrittenLocal_.y};
+            if (!newParent) {
+                rt.anchoredPosition += Vector2{local.x - rt.lastWrittenLocal_.x, local.y - rt.lastWrittenLocal_.y};
+            } else if (rt.laidOut_) {
+                // Moved under another parent keeping its world position: the offset that puts the
+                // pivot where it was on the screen, in the new parent (laid out before its children
+                // in this pass, even if it never was before, unlike its transform).
+                const auto& pa = parent.rt->affine_;
+                const Vector2 d = rt.affine_.origin - pa.origin;
+                const float det = pa.axisX.x * pa.axisY.y - pa.axisY.x * pa.axisX.y;
+                if (std::abs(det) > 1e-12f) {
+                    const Vector2 at{(d.x * pa.axisY.y - d.y * pa.axisY.x) / det, (pa.axisX.x * d.y - pa.axisX.y * d.x) / det};
+                    const Rect at0 = RectTransform::ComputeRectInParent(parent.rt->rect_, rt.anchorMin, rt.anchorMax, rt.pivot, {0, 0}, rt.sizeDelta);
+                    rt.anchoredPosition = at - Vector2{at0.x + rt.pivot.x * at0.width, at0.y + rt.pivot.y * at0.height};
+                }
+            }
         }
+        rt.laidOutIn_ = parent.rt;
         if (auto* f = rt.fitter_.Get(); f && f->Enabled()) ApplyFitter(rt, *f, parent.rt->rect_);
         if (auto* a = rt.safeArea_.Get(); a && a->Enabled()) {
             // Pixels to the parent's units: the parent's vertical axis on the screen.
@@ -106,7 +123,7 @@ struct UiSystem::Walk {
             ApplySafeArea(rt, *a, ui.rows_.top / perUnit, ui.rows_.bottom / perUnit);
         }
         RectTransform::Inputs in{rt.anchorMin, rt.anchorMax, rt.pivot, rt.anchoredPosition, rt.sizeDelta, local, t.LocalScale(), t.LocalRotation()};
-        if (!rt.laidOut_ || !(in == rt.inputs_) || rt.parentVersionSeen_ != parent.rt->version_) {
+        if (!rt.laidOut_ || !(in == rt.inputs_) || rt.parentVersionSeen_ != parent.rt->version_ || newParent) {
             ++recomputed;
             const Rect inParent = RectTransform::ComputeRectInParent(parent.rt->rect_, rt.anchorMin, rt.anchorMax, rt.pivot,
                                                                      rt.anchoredPosition, rt.sizeDelta);

@@ -164,6 +164,35 @@ TEST_F(RectTransformTest, MovingTheTransformMovesTheControl) {
     EXPECT_NEAR(go.GetTransform().Position().x, 640, 1e-3);
 }
 
+// Moved under another control keeping its world position, a control stays where it was on the
+// screen (its anchored position is that of the new parent); moved without, it keeps its anchored
+// position in the new parent.
+TEST_F(RectTransformTest, MovingUnderAnotherParentKeepsTheScreenPlaceWhenAsked) {
+    Canvas& canvas = MakeCanvas("Canvas");
+    GameObject& tile = MakeControl("Tile", canvas, {-300, 100}, {200, 300});
+    GameObject& caption = MakeControl("Caption", *RectTransform::Find(tile), {0, 150}, {200, 40});
+    RectTransform::Find(caption)->anchorMin = RectTransform::Find(caption)->anchorMax = {0.5f, 1};
+    GameObject& label = MakeControl("Label", canvas, {0, -150}, {240, 60});
+    GameObject& other = MakeControl("Other", canvas, {200, -150}, {240, 60});
+    world.Step();
+    auto& l = *RectTransform::Find(label);
+    const Rect before = l.screenRect();
+    label.GetTransform().SetParent(&caption.GetTransform(), true);
+    world.Step();
+    EXPECT_EQ(l.screenRect(), before);
+    world.Step();
+    EXPECT_EQ(l.screenRect(), before) << "and stays there";
+    // The caption's top-centre anchor is 300 + 150 above the label's old place.
+    EXPECT_NEAR(l.anchoredPosition.x, 300, 1e-3);
+    EXPECT_NEAR(l.anchoredPosition.y, -150 - 100 - 150 - 150, 1e-3);
+
+    auto& o = *RectTransform::Find(other);
+    other.GetTransform().SetParent(&caption.GetTransform(), false);
+    world.Step();
+    EXPECT_EQ(o.anchoredPosition, (Vector2{200, -150}));
+    EXPECT_NEAR(o.screenRect().x, RectTransform::Find(caption)->screenRect().x + 100 + 200 - 120, 1e-3);
+}
+
 TEST_F(RectTransformTest, RotatedAndScaledControlsTakePointersWhereTheyAreDrawn) {
     Canvas& canvas = MakeCanvas("Canvas");
     GameObject& bar = MakeControl("Bar", canvas, {0, 0}, {200, 40});
