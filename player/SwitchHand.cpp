@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "gameplay/UIManager.h"
 #include "persistence/DataManager.h"
 #include "player/Hands_.h"
@@ -111,6 +112,18 @@ void SwitchHand::Unlocked_Hands() {
 void SwitchHand::MoveProgressTexts(int index) {
     auto* hand = Hand(index);
     if (!hand) return;
+    // The texts keep their places on the screen, so they need places first: the panel (shown by
+    // every caller in this step anyway) is laid out with the texts in it, shown for the pass if
+    // they are hidden, as a control that was never on the screen has no place yet.
+    SetShown(handSelectionPanel.Get(), true);
+    engine::GameObject* fade = ObjectOf(progressTextFade.Get());
+    engine::GameObject* high = ObjectOf(progressTextHighlighted.Get());
+    const bool fadeShown = fade && fade->ActiveSelf(), highShown = high && high->ActiveSelf();
+    SetShown(fade, true);
+    SetShown(high, true);
+    if (auto* ui = engine::UiSystem::CurrentOrNull()) ui->Layout();
+    SetShown(fade, fadeShown);
+    SetShown(high, highShown);
     if (auto* t = progressTextFade.Get(); t && hand->handParent) t->GetTransform().SetParent(&hand->handParent->GetTransform(), true);
     if (auto* t = progressTextHighlighted.Get(); t && hand->handFillers)
         t->GetTransform().SetParent(&hand->handFillers->GetTransform(), true);

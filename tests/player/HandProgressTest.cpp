@@ -7,6 +7,7 @@
 #include "engine/services/Platform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/UIManager.h"
 #include "persistence/DataManager.h"
@@ -79,6 +80,33 @@ TEST_F(HandProgressTest, FirstStepShowsOneTenthAndIsSaved) {
     world.Find("HandCloseButton")->GetComponent<Button>()->onClick.Invoke();
     EXPECT_FALSE(Shown("HandSelectionPanel"));
     EXPECT_TRUE(Shown("CompletedPanel"));
+}
+
+// Moved under the hand being earned, both copies of the percentage stay where the panel puts them
+// (one place, below the tiles), clear of that hand's lock, however the panel is opened.
+TEST_F(HandProgressTest, ProgressTextsKeepTheirPlaceOnTheScreenClearOfTheLock) {
+    const auto overlaps = [](const Rect& a, const Rect& b) { return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax(); };
+    Rect first{};
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening == 0 ? "browsing" : "after a level");
+        if (opening == 0)
+            Hands().HandSelection();
+        else
+            Hands().Show_Hand_Progress();
+        world.Step(2);
+        const Rect fade = RectTransform::Find(Hands().progressTextFade->GetGameObject())->screenRect();
+        const Rect high = RectTransform::Find(Hands().progressTextHighlighted->GetGameObject())->screenRect();
+        const Rect lock = RectTransform::Find(*Hand(1).lockImg.Get())->screenRect();
+        const Rect tile = RectTransform::Find(Hand(1).GetGameObject())->screenRect();
+        ASSERT_GT(fade.width, 0);
+        EXPECT_EQ(fade, high);
+        EXPECT_FALSE(overlaps(fade, lock)) << fade.x << ", " << fade.y;
+        EXPECT_LT(fade.yMax(), tile.y) << "below the tiles";
+        if (opening == 0) first = fade;
+        EXPECT_EQ(fade, first);
+        world.Find("HandCrossButton")->GetComponent<Button>()->onClick.Invoke();
+        world.Step();
+    }
 }
 
 TEST_F(HandProgressTest, TenStepsUnlockAHandAndMoveToTheNextLockedOne) {
