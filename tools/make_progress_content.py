@@ -220,26 +220,27 @@ def shop_prefabs():
     d.add("cash", "CashText", "shopBg", [rt((1, 1), (-150, -70), (220, 70)), text("0", 48, (0.4, 0.95, 0.45, 1))])
     for ti, (name, skins) in enumerate(TOOLS):
         bid = f"tool{ti}"
-        d.add(bid, f"ToolButton{ti}", "shopBg", [rt((0, 1), (220, -240 - ti * 150), (320, 120)), image((0.25, 0.27, 0.34, 1)),
+        d.add(bid, f"ToolButton{ti}", "shopBg", [rt((0, 1), (220, -220 - ti * 130), (320, 110)), image((0.25, 0.27, 0.34, 1)),
                                                  {"type": "Button", "onClick": [CLICK]},
                                                  {"type": "Main_Item", "nameText": bid + "Label", "toolMesh": bid + "Preview", "outline": bid + "Outline",
                                                   "sprites": [f"Textures/Tools/{name}_Skin{k}" for k in range(skins)]}])
-        d.add(bid + "Outline", "Outline", bid, [rt((0.5, 0.5), (0, 0), (336, 136)), image((1, 0.92, 0.02, 1), raycast=False)], active=False)
+        d.add(bid + "Outline", "Outline", bid, [rt((0.5, 0.5), (0, 0), (336, 126)), image((1, 0.92, 0.02, 1), raycast=False)], active=False)
         d.add(bid + "Face", "Face", bid, [rt(stretch=True), image((0.25, 0.27, 0.34, 1), raycast=False)])
         d.add(bid + "Label", "ToolName", bid, [rt(stretch=True), text(name, 40)])
         # The preview wears the tool's shared material: what the shop shows is what the level draws.
-        d.add(bid + "Preview", f"ToolPreview{ti}", "shopBg", [rt((0.5, 0.5), (120, 95), (360, 240)),
+        d.add(bid + "Preview", f"ToolPreview{ti}", "shopBg", [rt((0.5, 1), (120, -265), (260, 170)),
                                                               image((1, 1, 1, 1), raycast=False, preserveAspect=True),
                                                               {"type": "MaterialImage", "material": f"Materials/Tool_{name}"}], active=False)
-    # Laid out for the area clear of the banner rows (about 810 of 1080 units tall on a 16:9
-    # phone): title, tool name, preview, the row of skins and the buttons, top to bottom.
-    d.add("toolName", "ToolNameText", "shopBg", [rt((0.5, 0.5), (120, 250), (700, 60)), text("", 48, (0.95, 0.78, 0.3, 1))])
-    d.add("tiles", "SkinTiles", "shopBg", [rt((0.5, 0.5), (-430, -165), (10, 240))])
-    d.add("skinPrice", "SkinPrice", "shopBg", [rt((0.5, 0), (-120, 70), (260, 70)), text("0", 46, (0.4, 0.95, 0.45, 1))])
-    d.add("lock", "LockImage", "shopBg", [rt((0.5, 0), (-300, 70), (64, 64)), image((1, 1, 1, 1), "Textures/UI/Lock", raycast=False)], active=False)
-    d.button("buy", "BuyButton", "shopBg", "Buy", (200, 70), (300, 100), [CLICK], anchor=(0.5, 0))
-    d.button("select", "SelectButton", "shopBg", "Select", (200, 70), (300, 100), [CLICK], anchor=(0.5, 0), color=(0.3, 0.7, 0.4, 1))
-    d.button("video", "WatchVideoButton", "shopBg", "+500 (video)", (620, 70), (360, 100),
+    # Laid out for the area clear of the banner rows, which leaves about 810 of 1080 units on a
+    # 16:9 phone and 730 on a tall 19.5:9 one: the title, the tool's name and its preview hang
+    # from the top, the row of skins and the buttons stand on the bottom.
+    d.add("toolName", "ToolNameText", "shopBg", [rt((0.5, 1), (120, -150), (700, 50)), text("", 44, (0.95, 0.78, 0.3, 1))])
+    d.add("tiles", "SkinTiles", "shopBg", [rt((0.5, 0), (-430, 235), (10, 240))])
+    d.add("skinPrice", "SkinPrice", "shopBg", [rt((0.5, 0), (-120, 55), (260, 70)), text("0", 46, (0.4, 0.95, 0.45, 1))])
+    d.add("lock", "LockImage", "shopBg", [rt((0.5, 0), (-300, 55), (64, 64)), image((1, 1, 1, 1), "Textures/UI/Lock", raycast=False)], active=False)
+    d.button("buy", "BuyButton", "shopBg", "Buy", (200, 55), (300, 100), [CLICK], anchor=(0.5, 0))
+    d.button("select", "SelectButton", "shopBg", "Select", (200, 55), (300, 100), [CLICK], anchor=(0.5, 0), color=(0.3, 0.7, 0.4, 1))
+    d.button("video", "WatchVideoButton", "shopBg", "+500 (video)", (620, 55), (360, 100),
              [CLICK, call("shop", "CustomizationManager", "UnlockToWatchVideo")], anchor=(0.5, 0), color=(0.35, 0.5, 0.9, 1))
     d.button("close", "ShopCloseButton", "shopBg", "Close", (160, -70), (220, 100),
              [CLICK, call("shop", "CustomizationManager", "Remove_All_Delegates")], anchor=(0, 1))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Types.h"
@@ -36,14 +37,20 @@ struct Screen_ {
     const char* scene;       // loaded as the single scene
     const char* prefab;      // or this prefab in an empty scene
     std::vector<const char*> open;  // panels shown as the player opens them
+    // Controls that must not overlap each other: every shown object whose name starts with the
+    // first against every one whose name starts with the second.
+    std::vector<std::pair<const char*, const char*>> apart = {};
 };
 const Screen_ kScreens[] = {
     {"MainMenu", nullptr, {}},
     {"MainMenu", nullptr, {"SettingsPanel"}},
     {"House", nullptr, {}},
-    {nullptr, "Shop", {"ShopCanvas", "ShopPanel"}},
+    {nullptr, "Shop", {"ShopCanvas", "ShopPanel"},
+     {{"ShopTitle", "ToolNameText"}, {"ToolNameText", "ToolPreview"}, {"ShopTitle", "ToolPreview"}, {"ToolPreview", "SkinTile"},
+      {"SkinTile", "SelectButton"}, {"SkinTile", "BuyButton"}, {"SkinTile", "SkinPrice"}, {"ToolButton", "ShopBackButton"},
+      {"ToolButton", "ShopCloseButton"}}},
     {nullptr, "HandSelection", {"HandSelectionPanel"}},
-    {"Level0", nullptr, {"NewObjectiveText", "NotiPanel", "PromptText"}},
+    {"Level0", nullptr, {"NewObjectiveText", "NotiPanel", "PromptText"}, {{"NewObjectiveText", "PromptText"}}},
     {"Level0", nullptr, {"CompletedPanel"}},
     {"Level0", nullptr, {"FailedPanel"}},
     {"Level0", nullptr, {"PausedPanel"}},
@@ -120,6 +127,22 @@ TEST(ScreenBannerRows, NoTitleOrButtonLiesUnderABanner) {
                 return true;
             });
             EXPECT_GT(checked, 3);
+
+            for (const auto& [first, second] : screen.apart) {
+                std::vector<std::pair<std::string, Rect>> a, b;
+                detail::ForEachLoadedObject([&](GameObject& go) {
+                    auto* rt = go.GetComponent<RectTransform>();
+                    if (!go.ActiveInHierarchy() || !rt) return true;
+                    if (go.Name().rfind(first, 0) == 0) a.push_back({go.Name(), rt->screenRect()});
+                    if (go.Name().rfind(second, 0) == 0) b.push_back({go.Name(), rt->screenRect()});
+                    return true;
+                });
+                EXPECT_FALSE(a.empty()) << first;
+                EXPECT_FALSE(b.empty()) << second;
+                for (const auto& [an, ar] : a)
+                    for (const auto& [bn, br] : b)
+                        EXPECT_FALSE(Overlaps(ar, br)) << an << " overlaps " << bn;
+            }
         }
     }
 }
