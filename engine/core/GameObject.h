@@ -1,9 +1,12 @@
 // A scene object: a transform, components, a layer, a tag and an active flag.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -13,6 +16,28 @@ namespace engine {
 
 class Scene;
 class Behaviour;
+
+namespace detail {
+// Whether `c` is a T, by its dynamic type, remembered per thread in a small table keyed by the
+// type's type_info: a failed dynamic_cast compares type names string by string at every level of
+// the class tree, and searches over an object's components fail far more often than they find.
+// Whether a cast succeeds depends on the dynamic type alone, so the table answers as the cast would.
+template <class T>
+bool IsComponentOf(const Component& c) {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool is = false;
+    };
+    static thread_local std::array<Slot, 64> known{};
+    const std::type_info& type = typeid(c);
+    Slot& slot = known[(reinterpret_cast<std::uintptr_t>(&type) >> 4) & 63u];
+    if (slot.type != &type) {
+        slot.type = &type;
+        slot.is = dynamic_cast<const T*>(&c) != nullptr;
+    }
+    return slot.is;
+}
+}  // namespace detail
 
 class GameObject final : public Object {
 public:
@@ -38,8 +63,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_) {
-            if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (detail::IsComponentOf<T>(*c) && c->IsAlive()) return dynamic_cast<T*>(c.get());
         }
         return nullptr;
     }
@@ -47,8 +71,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (c->IsAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (detail::IsComponentOf<T>(*c) && c->IsAlive()) out.push_back(dynamic_cast<T*>(c.get()));
         return out;
     }
     template <class T>
