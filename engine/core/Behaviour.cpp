@@ -22,6 +22,7 @@ Behaviour::~Behaviour() {
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    detail::NoteLifeChange();
     if (!IsAlive() || !GetGameObject().ActiveInHierarchy()) return;
     auto& rt = Runtime::Current();
     if (value) {

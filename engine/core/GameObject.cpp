@@ -61,6 +61,7 @@ GameObject& GameObject::Create(const std::string& name, Scene& scene) {
     auto obj = std::unique_ptr<GameObject>(new GameObject(name, &scene));
     GameObject& ref = scene.Adopt(std::move(obj));
     ref.activeInHierarchy_ = scene.IsRunning();
+    detail::NoteLifeChange();
     return ref;
 }
 
@@ -101,6 +102,7 @@ void GameObject::ApplyActiveState(bool parentActive, std::vector<Ref<Behaviour>>
     bool now = parentActive && activeSelf_ && IsAlive();
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        detail::NoteLifeChange();
         for (auto& c : components_) {
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) (now ? enabling : disabling).emplace_back(b);
         }

@@ -14,6 +14,7 @@ Object::Object() : instanceId_(g_nextInstanceId++), control_(std::make_shared<de
 
 Object::~Object() {
     control_->alive = false;
+    detail::NoteLifeChange();
     control_->object = nullptr;
 }
 

@@ -2,6 +2,8 @@
 // weak references read.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,6 +17,12 @@ struct ObjectControl {
     Object* object = nullptr;
     bool alive = true;
 };
+
+// Counts every change of an object's liveness, a behaviour's enabled flag or an object's active
+// state: a system that polls such states of many components can skip the poll while it stands still.
+inline std::atomic<std::uint64_t> g_lifeChanges{0};
+inline void NoteLifeChange() { g_lifeChanges.fetch_add(1, std::memory_order_relaxed); }
+inline std::uint64_t LifeChanges() { return g_lifeChanges.load(std::memory_order_relaxed); }
 }  // namespace detail
 
 class Object {
@@ -37,7 +45,10 @@ public:
     const std::shared_ptr<detail::ObjectControl>& Control() const { return control_; }
 
 protected:
-    void MarkDead() { control_->alive = false; }
+    void MarkDead() {
+        control_->alive = false;
+        detail::NoteLifeChange();
+    }
 
 private:
     friend class Runtime;

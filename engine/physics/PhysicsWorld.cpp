@@ -214,6 +214,9 @@ struct PhysicsWorld::Impl {
     // Scratch of the step's first pass over the bodies.
     std::vector<Rigidbody*> goneScratch;
     std::vector<Rigidbody*> staleScratch;
+    // The count of liveness and activity changes the last look at the bodies' Rigidbodies saw:
+    // while it stands, every body's Rigidbody is still alive, enabled and active.
+    std::uint64_t lifeChangesSeen = ~std::uint64_t{0};
     // Indexes, so that a rigid body, a layer change or a removal touches only its own entries.
     std::unordered_map<const Transform*, PhysicsEntry*> byTransform;  // head of a list per transform
     std::unordered_map<const Rigidbody*, std::vector<PhysicsEntry*>> carried;  // entries built on a body
@@ -530,9 +533,23 @@ struct PhysicsWorld::Impl {
     // sync pass then carries over); bodies whose settings need a rebuild go to `stale`; kinematic
     // bodies drop the forces they ignore.
     void PrepareBodies(std::vector<Rigidbody*>& gone, std::vector<Rigidbody*>& stale) {
-        for (PhysicsEntry* e : bodies) {
+        const std::uint64_t changes = detail::LifeChanges();
+        const bool checkLife = changes != lifeChangesSeen;
+        lifeChangesSeen = changes;
+        // Thousands of bodies, each entry and Rigidbody somewhere on the heap: the pass waits on
+        // memory, so it asks for the entries and then their Rigidbodies a few bodies ahead.
+        constexpr std::size_t kAhead = 8;
+        const std::size_t n = bodies.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 2 * kAhead < n) __builtin_prefetch(bodies[i + 2 * kAhead]);
+            if (i + kAhead < n) {
+                Rigidbody* next = bodies[i + kAhead]->rigidbody;
+                __builtin_prefetch(&next->mass);
+                __builtin_prefetch(&next->PendingInput());
+            }
+            PhysicsEntry* e = bodies[i];
             Rigidbody& rb = *e->rigidbody;
-            if (!rb.IsActiveAndEnabled()) {
+            if (checkLife && !rb.IsActiveAndEnabled()) {
                 gone.push_back(&rb);
                 continue;
             }
