@@ -51,14 +51,22 @@ std::int64_t SequenceScheduler::TimerQueue::SlotOf(double due) {
     constexpr std::int64_t kFarSlot = std::int64_t{1} << 60;
     if (!(due < kFar)) return kFarSlot;
     if (due < -kFar) return -kFarSlot;
-    return static_cast<std::int64_t>(std::floor(due * kSlotsPerSecond));
+    const double scaled = due * kSlotsPerSecond;
+    // The floor without a library call: a truncation, one less below zero when not whole.
+    auto slot = static_cast<std::int64_t>(scaled);
+    if (static_cast<double>(slot) > scaled) --slot;
+    return slot;
 }
 
 void SequenceScheduler::TimerQueue::Place(const Timer& t) {
     // A timer already due goes to the earliest slot, which every frame looks at.
     const std::int64_t slot = std::max(SlotOf(t.due), base);
     if (slot - base < kSlots) {
-        SlotAt(slot).push_back(t);
+        detail::SequenceState*& head = SlotAt(slot);
+        t.state->timerDue = t.due;
+        t.state->timerFrame = t.frame;
+        t.state->timerNext = head;
+        head = t.state;
     } else {
         far.push_back(t);
         std::push_heap(far.begin(), far.end(), Later<Timer>);
@@ -66,7 +74,7 @@ void SequenceScheduler::TimerQueue::Place(const Timer& t) {
 }
 
 void SequenceScheduler::TimerQueue::Push(const Timer& t) {
-    if (slots.empty()) slots.resize(static_cast<std::size_t>(kSlots));
+    if (slots.empty()) slots.assign(static_cast<std::size_t>(kSlots), nullptr);
     Place(t);
     ++count;
 }
@@ -78,6 +86,17 @@ void SequenceScheduler::TimerQueue::Refill() {
         far.pop_back();
         Place(t);
     }
+}
+
+std::size_t SequenceScheduler::TimerQueue::Drain(detail::SequenceState*& head, std::vector<Timer>& out) {
+    std::size_t n = 0;
+    for (detail::SequenceState* s = std::exchange(head, nullptr); s;) {
+        detail::SequenceState* next = std::exchange(s->timerNext, nullptr);
+        out.push_back({s->timerDue, s->id, s, s->timerFrame});
+        s = next;
+        ++n;
+    }
+    return n;
 }
 
 void SequenceScheduler::TimerQueue::TakeDue(double now, std::vector<Timer>& out) {
@@ -95,12 +114,11 @@ void SequenceScheduler::TimerQueue::TakeDue(double now, std::vector<Timer>& out)
                 continue;
             }
         }
-        std::vector<Timer>& slot = SlotAt(base);
-        if (!slot.empty()) {
-            std::sort(slot.begin(), slot.end(), earlier);
-            out.insert(out.end(), slot.begin(), slot.end());
-            count -= slot.size();
-            slot.clear();
+        detail::SequenceState*& head = SlotAt(base);
+        if (head) {
+            const std::size_t first = out.size();
+            count -= Drain(head, out);
+            std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), earlier);
         }
         ++base;
         Refill();
@@ -109,26 +127,41 @@ void SequenceScheduler::TimerQueue::TakeDue(double now, std::vector<Timer>& out)
         base = std::max(base, target);
         return;
     }
-    // The earliest slot left: what in it is due by now.
-    std::vector<Timer>& slot = SlotAt(base);
-    if (slot.empty()) return;
-    std::sort(slot.begin(), slot.end(), earlier);
-    const auto end = std::find_if(slot.begin(), slot.end(), [now](const Timer& t) { return t.due > now; });
-    if (end == slot.begin()) return;
-    out.insert(out.end(), slot.begin(), end);
-    count -= static_cast<std::size_t>(end - slot.begin());
-    slot.erase(slot.begin(), end);
+    // The earliest slot left: what in it is due by now; the rest goes back on it.
+    detail::SequenceState*& head = SlotAt(base);
+    if (!head) return;
+    const std::size_t first = out.size();
+    Drain(head, out);
+    const auto begin = out.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto notDue = std::partition(begin, out.end(), [now](const Timer& t) { return !(t.due > now); });
+    for (auto it = notDue; it != out.end(); ++it) {
+        it->state->timerNext = head;
+        head = it->state;
+    }
+    count -= static_cast<std::size_t>(notDue - begin);
+    out.erase(notDue, out.end());
+    std::sort(begin, out.end(), earlier);
 }
 
 void SequenceScheduler::TimerQueue::DropEnded(std::vector<detail::SequenceState*>& gone) {
-    const auto ended = [&](const Timer& t) {
+    std::size_t dropped = 0;
+    for (auto& head : slots) {
+        for (detail::SequenceState** link = &head; *link;) {
+            detail::SequenceState* s = *link;
+            if (s->done) {
+                *link = std::exchange(s->timerNext, nullptr);
+                gone.push_back(s);
+                ++dropped;
+            } else {
+                link = &s->timerNext;
+            }
+        }
+    }
+    dropped += std::erase_if(far, [&](const Timer& t) {
         if (!t.state->done) return false;
         gone.push_back(t.state);
         return true;
-    };
-    std::size_t dropped = 0;
-    for (auto& slot : slots) dropped += std::erase_if(slot, ended);
-    dropped += std::erase_if(far, ended);
+    });
     std::make_heap(far.begin(), far.end(), Later<Timer>);
     count -= dropped;
     stale = 0;

@@ -41,6 +41,10 @@ struct SequenceState {
     // is taken, even once it is done.
     bool listed = false;
     std::size_t slot = 0;  // place in the scheduler's list of states
+    // While on a timer wheel's slot: the next state on it, when it is due and the frame it waited in.
+    SequenceState* timerNext = nullptr;
+    double timerDue = 0;
+    int timerFrame = 0;
     std::function<bool()> predicate;
     Behaviour* owner = nullptr;
     std::string name;
@@ -280,11 +284,12 @@ private:
     };
     // Timers taken in due order, by (due, id): a wheel of slots of 1/kSlotsPerSecond s that covers
     // the next kSlots slots, and a heap for the timers beyond it, which move into the wheel as it
-    // turns. A push is an append to its slot; a frame sorts only the few slots that came due.
+    // turns. A slot is a list threaded through the waiting states themselves, so a push writes
+    // only the state just resumed and the slot's head; a frame sorts only the few slots that came due.
     struct TimerQueue {
-        static constexpr double kSlotsPerSecond = 256.0;
-        static constexpr std::int64_t kSlots = 1024;
-        std::vector<std::vector<Timer>> slots;  // slot n at n % kSlots, made at the first push
+        static constexpr double kSlotsPerSecond = 1024.0;
+        static constexpr std::int64_t kSlots = 4096;
+        std::vector<detail::SequenceState*> slots;  // head of slot n at n % kSlots, made at the first push
         std::vector<Timer> far;                 // a min-heap on (due, id): due beyond the wheel
         std::int64_t base = 0;                  // the earliest slot that may hold a timer
         std::size_t count = 0;                  // in the wheel and the heap
@@ -299,8 +304,10 @@ private:
 
     private:
         static std::int64_t SlotOf(double due);
-        std::vector<Timer>& SlotAt(std::int64_t slot) { return slots[static_cast<std::size_t>(((slot % kSlots) + kSlots) % kSlots)]; }
+        detail::SequenceState*& SlotAt(std::int64_t slot) { return slots[static_cast<std::size_t>(((slot % kSlots) + kSlots) % kSlots)]; }
         void Place(const Timer& t);
+        // Appends the states on the list `head` to `out` as timers; the list is left empty.
+        std::size_t Drain(detail::SequenceState*& head, std::vector<Timer>& out);
         void Refill();
     };
     enum class ListMode { Frame, Condition, EndOfFrame };
