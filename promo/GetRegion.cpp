@@ -43,12 +43,14 @@ bool GetRegion::IsIpLiteral(std::string_view text) {
 void GetRegion::Start() { StartSequence(SetCountry().Named("GetRegion.SetCountry")); }
 
 engine::Sequence GetRegion::SetCountry() {
-    co_await engine::WaitRealtime(2);
     const auto settings = InHouseSettings::Get();
+    // Without both services' addresses there is nothing to ask: the lookup is off for this run,
+    // which is no failure (a release's settings name both).
     if (settings.ipLookupUrl.empty() || settings.geoIpUrl.empty()) {
-        engine::Debug::LogError("Failed to get IP address");
+        engine::Debug::Log("Region lookup off: no lookup service address is set");
         co_return;
     }
+    co_await engine::WaitRealtime(2);
     auto ipRequest = engine::Web::Get(settings.ipLookupUrl);
     co_await engine::Await(ipRequest);
     const std::string ip(Trim(ipRequest->text()));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ads/AddIds.h"
 #include "ads/Adds.h"
 #include "ads/AddsCalling.h"
@@ -87,7 +89,12 @@ TEST_F(BannerHideTest, ButtonsTakeTheirSlotSizeAndAnchoring) {
     EXPECT_TRUE(world.runtime().GetLog().Contains("Width :1404  Height :270"));
 }
 
+// With the analytics sink in place and ads at the full rate: the tutorial's tap is paid with
+// nothing, while the next tap on a real banner's button is (its event reaches the sink).
 TEST_F(BannerHideTest, TheTutorialTapBringsTheBannerBackAfterThirtyAndAHalfSecondsWithNoAd) {
+    world.Add<VexAds::VexAnalytics>("Analytics");
+    adds->Ads = Adds::AdsPercentage::P100;
+    world.Step();
     handler->ShowTutorial();
     EXPECT_TRUE(handler->isTutorial);
     EXPECT_FLOAT_EQ(containers[0]->sizeDelta.x, 800);
@@ -100,6 +107,11 @@ TEST_F(BannerHideTest, TheTutorialTapBringsTheBannerBackAfterThirtyAndAHalfSecon
     EXPECT_TRUE(calling->isBannerHiddenFromAd);
     world.Advance(0.2);
     EXPECT_FALSE(calling->isBannerHiddenFromAd);
+    handler->ShowBannerHideBtn(1, 320, 50, true, "", false);
+    containers[0]->GetComponent<HideBannerBtnController>()->HideBannerBtn();
+    std::vector<std::string> events;
+    for (auto& r : world.runtime().GetTrace().OfKind("analytics")) events.push_back(r.value("event", ""));
+    EXPECT_NE(std::find(events.begin(), events.end(), "Hide_Banner"), events.end());
 }
 
 TEST_F(BannerHideTest, ButtonsAreReleasedForTheBannerTheyWereMadeFor) {

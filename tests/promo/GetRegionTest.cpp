@@ -82,6 +82,41 @@ TEST_F(GetRegionTest, NoNetworkKeepsTheEarlierValue) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("IsRussia"), 1);
 }
 
+// Without a service address the lookup is off: one info line, no error, no request, nothing
+// written, not even after the 2 s a lookup would wait. With both addresses set a refused request
+// is still the error above (NoNetworkKeepsTheEarlierValue).
+TEST_F(GetRegionTest, WithoutAServiceAddressTheLookupIsOffAndLogsNoError) {
+    struct Case {
+        const char* name;
+        bool ip, geo;
+    };
+    const Case cases[] = {{"neither", false, false}, {"no public-ip service", false, true}, {"no geo-ip service", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.Restart();
+        server.Route("/ip", 200, "203.0.113.7");
+        server.Route("/geo/203.0.113.7/json/", 200, R"({"country_name": "Russia"})");
+        auto& s = InHouseSettings::Get();
+        s.ipLookupUrl = c.ip ? server.Url("/ip") : "";
+        s.geoIpUrl = c.geo ? server.Url("/geo/") : "";
+        const int hits = server.Hits("/ip") + server.Hits("/geo/203.0.113.7/json/");
+        world.Add<GetRegion>("Region");
+        world.Step();
+        world.Advance(3);
+        Settle(world);
+        int infos = 0, problems = 0;
+        for (const auto& e : world.runtime().GetLog().Entries()) {
+            if (e.message == "Region lookup off: no lookup service address is set") infos += e.level == engine::LogLevel::Info;
+            problems += e.level != engine::LogLevel::Info;
+        }
+        EXPECT_EQ(infos, 1);
+        EXPECT_EQ(problems, 0);
+        EXPECT_FALSE(Logged("Failed to get IP address"));
+        EXPECT_EQ(server.Hits("/ip") + server.Hits("/geo/203.0.113.7/json/"), hits);
+        EXPECT_FALSE(engine::PlayerPrefs::HasKey("IsRussia"));
+    }
+}
+
 TEST(GetRegion, IpLiterals) {
     const std::pair<const char*, bool> cases[] = {
         {"203.0.113.7", true}, {"2001:db8::1", true}, {"::1", true},     {"", false},
