@@ -157,7 +157,7 @@ def inhouse_extra(p, key, window, controller):
 
 def appopen_extra(p, key, window, controller):
     title_bar(p, key, window, controller, False)
-    head = p.add(key + "Head", "GameHeader", window, [rt((0.5, 0), (0.5, 0), (0, 240), (900, 120)), image((0, 0, 0, 0))])
+    head = p.add(key + "Head", "GameHeader", window, [rt((0.5, 0), (0.5, 0), (0, 170), (900, 120)), image((0, 0, 0, 0))])
     own = p.add(key + "OwnIcon", "AppIcon", head, [rt((0, 0.5), (0, 0.5), (60, 0), (100, 100)), image(raycast=False)])
     own_name = p.add(key + "OwnName", "AppName", head, [rt((0, 0), (1, 1), (80, 0), (-160, 0)), text("", 44, (0.9, 0.9, 0.9, 1), 3)])
     close = p.add(key + "Close", f"{NAME[key]}CloseBtn", window, [rt((1, 1), (1, 1), (-80, -80), (100, 100)), image((0.2, 0.2, 0.24, 0.95)),
@@ -167,6 +167,24 @@ def appopen_extra(p, key, window, controller):
     p.add(key + "Continue", "ContinueLabel", head, [rt((0.5, 0), (0.5, 0), (0, -60), (900, 50)), text("Continue to the game", 34, (0.8, 0.8, 0.8, 1))])
     controller["AppName"] = own_name
     controller["AppIcon"] = own
+
+
+def native_layout(p):
+    """The native slot's two layouts: the picture frame moves into the landscape container (the
+    window's whole area) or the portrait one (a taller block) as the device is held."""
+    window = "nativeWindow"
+    land = p.add("nativeLandscape", "Landscape_Container", window, [stretch(), image((0, 0, 0, 0), False)], active=False)
+    port = p.add("nativePortrait", "Potrait_Container", window, [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (280, 520)), image((0, 0, 0, 0), False)],
+                 active=False)
+    frame = next(o for o in p.objects if o["id"] == "nativeFrame")
+    frame["components"].append({"type": "ScreenOrientation_Handler", "m_Inhouse": 1, "Landscape_Container": land,
+                                "Potrait_Container": port})
+    # Containers first among the window's children, so the call-to-action stays on top.
+    ids = [o["id"] for o in p.objects]
+    for oid in (port, land):
+        o = p.objects.pop(ids.index(oid))
+        p.objects.insert(ids.index("nativeFrame"), o)
+        ids = [o["id"] for o in p.objects]
 
 
 def banner_buttons(p):
@@ -261,7 +279,12 @@ def prefab():
     slot(p, "smartBanner", 1, rt((0.5, 1), (0.5, 1), (0, -55), (960, 150), (0.5, 0.5)), 27000)
     slot(p, "icon", 2, rt((1, 0.5), (1, 0.5), (-120, 120), (180, 180)), 27000)
     slot(p, "native", 4, rt((1, 0), (1, 0), (-290, 170), (520, 280)), 27100)
-    slot(p, "big", 6, stretch(), 28100, rt((0.5, 0.5), (0.5, 0.5), (0, 40), (1100, 620)), True, appopen_extra)
+    native_layout(p)
+    # The app-open picture is a band across the middle of the screen; its orientation handler sets the
+    # band's position and height for the device (850 high in landscape).
+    slot(p, "big", 6, stretch(), 28100, rt((0.21, 0.5), (0.79, 0.5), (0, 0), (0, 850)), True, appopen_extra)
+    frame = next(o for o in p.objects if o["id"] == "bigFrame")
+    frame["components"].append({"type": "ScreenOrientation_Handler", "m_Inhouse": 0})
     slot(p, "inhouseAd", 5, stretch(), 28200, rt((0.5, 0.5), (0.5, 0.5), (0, 10), (1280, 720)), True, inhouse_extra)
     banner_buttons(p)
     diagnostics(p)
