@@ -57,10 +57,17 @@ void SoakChecks::Check(engine::Runtime& rt, double now) {
 
     if (auto* dm = DataManager::Instance(); dm && dm->Data && dm->Data->Cash < 0) Report("cash is negative", now);
 
-    const auto& entries = rt.GetLog().Entries();
-    if (logSeen_ > entries.size()) logSeen_ = 0;
-    for (; logSeen_ < entries.size(); ++logSeen_) {
-        const auto& e = entries[logSeen_];
+    // Lines are counted from the start of the run, so lines the log dropped for room never shift
+    // which ones were looked at; lines dropped before a check saw them are counted as missed.
+    const auto& log = rt.GetLog();
+    const auto& entries = log.Entries();
+    const std::uint64_t first = log.Written() - entries.size();
+    if (logSeen_ < first) {
+        logMissed_ += first - logSeen_;
+        logSeen_ = first;
+    }
+    for (; logSeen_ < log.Written(); ++logSeen_) {
+        const auto& e = entries[static_cast<std::size_t>(logSeen_ - first)];
         if (e.level != engine::LogLevel::Error) continue;
         if (e.message.rfind("Save failed", 0) == 0 || e.message.rfind("preferences:", 0) == 0)
             Report("a save or preference write failed: " + e.message.substr(0, 120), now);

@@ -5,6 +5,7 @@
 // The first time each one breaks is kept with the run time.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +23,8 @@ public:
     const std::vector<std::string>& Problems() const { return problems_; }
     const std::set<std::string>& ScenesReached() const { return scenes_; }
     long Frames() const { return frames_; }
+    // Log lines dropped before a check could look at them (more than the log holds in one frame).
+    std::uint64_t LogLinesMissed() const { return logMissed_; }
 
 private:
     void Report(const std::string& what, double now);
@@ -29,7 +32,8 @@ private:
     std::vector<std::string> problems_;
     std::set<std::string> seen_;
     std::set<std::string> scenes_;
-    std::size_t logSeen_ = 0;
+    std::uint64_t logSeen_ = 0;
+    std::uint64_t logMissed_ = 0;
     double heldSince_ = -1;
     long frames_ = 0;
 };

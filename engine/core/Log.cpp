@@ -6,9 +6,6 @@
 namespace engine {
 
 namespace {
-// A long run must not grow without bound; tests look at recent lines only.
-constexpr std::size_t kMaxEntries = 20000;
-
 const char* LevelName(LogLevel l) {
     switch (l) {
         case LogLevel::Info: return "info";
@@ -23,8 +20,15 @@ void Log::Write(LogLevel level, std::string message) {
     LogEntry e{level, std::move(message), !enabled_};
     if (echo_ && !e.muted) std::fprintf(stderr, "[%s] %s\n", LevelName(level), e.message.c_str());
     if (listener_) listener_(e);
-    if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 2);
+    ++written_;
+    bytes_ += e.message.size();
     entries_.push_back(std::move(e));
+    // The newest line always stays, however long it is.
+    while (entries_.size() > 1 && (entries_.size() > kMaxEntries || bytes_ > kMaxBytes)) {
+        bytes_ -= entries_.front().message.size();
+        entries_.pop_front();
+        ++dropped_;
+    }
 }
 
 bool Log::Contains(const std::string& message) const {

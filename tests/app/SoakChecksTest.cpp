@@ -63,4 +63,29 @@ TEST(SoakChecks, NegativeCashAndFailedWritesAreReported) {
     EXPECT_TRUE(Reports(checks, "a save or preference write failed: Save failed"));
 }
 
+TEST(SoakChecks, ErrorsAreFoundWhateverTheLogDroppedOrClearedBefore) {
+    World world;
+    world.LoadJson(R"({"objects": []})", "Soak");
+    auto& log = world.runtime().GetLog();
+    SoakChecks checks;
+    double now = 0;
+    for (int i = 0; i < 30; ++i) log.Write(engine::LogLevel::Info, "noise " + std::to_string(i));
+    Frames(world, checks, 0.1, now);
+    // A cleared log starts again with fewer lines than the checks looked at.
+    log.Clear();
+    log.Write(engine::LogLevel::Error, "preferences: cannot write prefs.db: disk I/O error");
+    for (int i = 0; i < 40; ++i) log.Write(engine::LogLevel::Info, "more noise " + std::to_string(i));
+    Frames(world, checks, 0.1, now);
+    EXPECT_TRUE(Reports(checks, "a save or preference write failed: preferences: cannot write prefs.db"))
+        << ::testing::PrintToString(checks.Problems());
+
+    // A frame that writes more than the log holds: the error at its end is still found, and the
+    // lines dropped before any check saw them are counted.
+    for (std::size_t i = 0; i < engine::Log::kMaxEntries + 100; ++i) log.Write(engine::LogLevel::Info, "flood");
+    log.Write(engine::LogLevel::Error, "Save failed: cannot write Pellworth.Data: No space left on device");
+    Frames(world, checks, 1.0 / 60.0, now);
+    EXPECT_TRUE(Reports(checks, "a save or preference write failed: Save failed: cannot write Pellworth.Data"));
+    EXPECT_EQ(checks.LogLinesMissed(), 101u);  // kMaxEntries + 101 lines written, kMaxEntries held
+}
+
 }  // namespace
