@@ -1,7 +1,10 @@
 #include "engine/render/Model.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <stdexcept>
+#include <vector>
 
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
@@ -20,6 +23,48 @@ constexpr unsigned kImportSteps = aiProcess_Triangulate | aiProcess_GenSmoothNor
 
 [[noreturn]] void Refuse(const std::string& name, const std::string& why) {
     throw std::runtime_error("model " + QuoteInput(name) + ": " + why);
+}
+
+std::uint32_t ReadU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// The importer library reads many formats and sizes its buffers from the lengths a file states, so
+// only glTF reaches it: a binary file whose header and chunks lie inside its bytes, or a text file
+// that starts as a JSON object. Anything else is refused here, before the importer allocates.
+void CheckContainer(const std::uint8_t* data, std::size_t size, const std::string& name) {
+    if (size >= 4 && std::equal(data, data + 4, "glTF")) {
+        if (size < 12) Refuse(name, "the binary header is cut short");
+        if (ReadU32(data + 4) != 2) Refuse(name, "binary glTF version " + std::to_string(ReadU32(data + 4)) + ", not 2");
+        if (ReadU32(data + 8) != size)
+            Refuse(name, "the header states " + std::to_string(ReadU32(data + 8)) + " bytes, the file has " +
+                             std::to_string(size));
+        std::size_t at = 12;
+        int chunks = 0;
+        while (at < size) {
+            if (size - at < 8) Refuse(name, "chunk " + std::to_string(chunks) + " is cut short");
+            const std::uint32_t length = ReadU32(data + at);
+            if (length > size - at - 8)
+                Refuse(name, "chunk " + std::to_string(chunks) + " states " + std::to_string(length) +
+                                 " bytes, more than the file holds");
+            at += 8 + length;
+            ++chunks;
+        }
+        if (chunks == 0) Refuse(name, "the binary file has no chunks");
+        return;
+    }
+    std::size_t i = 0;
+    while (i < size && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n')) ++i;
+    if (i == size || data[i] != '{') Refuse(name, "not a glTF file (neither binary glTF nor a JSON document)");
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file, std::size_t size, const std::string& name) {
+    std::vector<std::uint8_t> bytes(size);
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        Refuse(name, "cannot be read");
+    return bytes;
 }
 
 std::shared_ptr<Texture2D> TextureOf(const aiScene& scene, const aiMaterial& mat, const std::string& name,
@@ -115,6 +160,7 @@ int Model::TriangleCount() const {
 std::shared_ptr<Model> Model::FromMemory(const std::uint8_t* data, std::size_t size, const std::string& name) {
     if (!data || size == 0) Refuse(name, "the file is empty");
     if (size > kMaxFileBytes) Refuse(name, std::to_string(size) + " bytes, more than " + std::to_string(kMaxFileBytes));
+    CheckContainer(data, size, name);
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFileFromMemory(data, size, kImportSteps, "glb");
     if (!scene) Refuse(name, std::string("not a readable glTF file: ") + importer.GetErrorString());
@@ -128,6 +174,10 @@ std::shared_ptr<Model> Model::LoadFile(const std::filesystem::path& file) {
     if (ec) Refuse(name, "cannot be read: " + ec.message());
     if (size > kMaxFileBytes) Refuse(name, std::to_string(size) + " bytes, more than " + std::to_string(kMaxFileBytes));
     if (size == 0) Refuse(name, "the file is empty");
+    {
+        const auto bytes = ReadBytes(file, static_cast<std::size_t>(size), name);
+        CheckContainer(bytes.data(), bytes.size(), name);
+    }
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile(file.string(), kImportSteps);
     if (!scene) Refuse(name, std::string("not a readable glTF file: ") + importer.GetErrorString());

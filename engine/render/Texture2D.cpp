@@ -71,6 +71,12 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::uint8_t* data, std::size
     if (size == 0 || size > static_cast<std::size_t>(INT32_MAX))
         throw std::runtime_error(QuoteInput(name) + ": empty or oversized image file");
     const int len = static_cast<int>(size);
+    // The picture library reads a dozen formats, and some (TGA, PSD, PNM) reserve the whole picture
+    // their header states before reading it, so a few bytes could ask for 256 MB. Pictures here are
+    // PNG or JPEG (the formats of model files and store pictures); the others are never opened.
+    const bool png = size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
+    const bool jpeg = size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+    if (!png && !jpeg) throw std::runtime_error(QuoteInput(name) + " is not a readable image: neither PNG nor JPEG");
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, len, &w, &h, &channels))
         throw std::runtime_error(QuoteInput(name) + " is not a readable image: " + stbi_failure_reason());

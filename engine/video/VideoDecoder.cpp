@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -19,6 +20,16 @@ std::string AvError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, buf, sizeof buf);
     return buf;
+}
+// The decoder keeps a pool of frames of the stated size (and reference frames beside them), so a
+// few hundred bytes stating a huge frame would make it reserve hundreds of megabytes. Promotional
+// clips are phone videos: at most 4096 on a side and a 1920 x 1080 frame's worth of pixels.
+constexpr int kMaxSide = 4096;
+constexpr long long kMaxPixels = 1920LL * 1080LL;
+
+bool FrameSizeFits(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           static_cast<long long>(width) * height <= kMaxPixels;
 }
 }  // namespace
 
@@ -60,11 +71,18 @@ VideoDecoder::VideoDecoder(const std::string& path, int maxWidth, int maxHeight)
     if (!m.codec) throw std::runtime_error("out of memory");
     rc = avcodec_parameters_to_context(m.codec, st->codecpar);
     if (rc < 0) throw std::runtime_error("bad codec parameters: " + AvError(rc));
+    // A size the container states (zero: the bitstream says) must fit before the decoder opens.
+    if ((st->codecpar->width != 0 || st->codecpar->height != 0) && !FrameSizeFits(st->codecpar->width, st->codecpar->height))
+        throw std::runtime_error("bad frame size " + std::to_string(st->codecpar->width) + "x" +
+                                 std::to_string(st->codecpar->height));
     m.codec->thread_count = 1;
+    // Frames the bitstream states larger than this are refused by the decoder itself, before it
+    // reserves them.
+    m.codec->max_pixels = kMaxPixels;
     rc = avcodec_open2(m.codec, decoder, nullptr);
     if (rc < 0) throw std::runtime_error("cannot open the decoder: " + AvError(rc));
-    if (m.codec->width <= 0 || m.codec->height <= 0 || m.codec->width > 16384 || m.codec->height > 16384)
-        throw std::runtime_error("bad frame size");
+    if (!FrameSizeFits(m.codec->width, m.codec->height))
+        throw std::runtime_error("bad frame size " + std::to_string(m.codec->width) + "x" + std::to_string(m.codec->height));
     m.packet = av_packet_alloc();
     m.frame = av_frame_alloc();
     if (!m.packet || !m.frame) throw std::runtime_error("out of memory");
@@ -116,6 +134,9 @@ bool VideoDecoder::Next(std::vector<std::uint8_t>& rgba) {
             av_packet_unref(m.packet);
         }
     }
+    // A stream may change its frame size mid-way; the new size must fit as the first did.
+    if (!FrameSizeFits(m.frame->width, m.frame->height))
+        throw std::runtime_error("bad frame size " + std::to_string(m.frame->width) + "x" + std::to_string(m.frame->height));
     m.sws = sws_getCachedContext(m.sws, m.frame->width, m.frame->height, static_cast<AVPixelFormat>(m.frame->format), outWidth_,
                                  outHeight_, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m.sws) throw std::runtime_error("cannot convert the frame");

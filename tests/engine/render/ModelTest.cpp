@@ -81,6 +81,11 @@ TEST(Model, BrokenFilesAreRefusedWithTheReason) {
     auto bodyCut = std::vector<std::uint8_t>(good.begin(), good.end() - 400);
     const std::string noMesh = R"({"asset": {"version": "2.0"}, "scene": 0, "scenes": [{"nodes": []}]})";
     const std::string text = "this is not a model";
+    // A JSON chunk stating about a gigabyte in a file of a few kilobytes.
+    auto chunkPastEnd = good;
+    chunkPastEnd[12] = 0xf4, chunkPastEnd[13] = 0x06, chunkPastEnd[14] = 0x00, chunkPastEnd[15] = 0x3d;
+    // Another format the importer library would read: only glTF is a model here.
+    const std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -91,6 +96,8 @@ TEST(Model, BrokenFilesAreRefusedWithTheReason) {
         {"garbled", garbled},
         {"body cut", bodyCut},
         {"no meshes", {noMesh.begin(), noMesh.end()}},
+        {"chunk past the end", chunkPastEnd},
+        {"wavefront obj", {obj.begin(), obj.end()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

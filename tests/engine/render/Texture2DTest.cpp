@@ -83,6 +83,11 @@ TEST(Texture2D, BadImageFilesAreRefusedWithTheReason) {
         {"text", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}, "not a readable image"},
         {"truncated", std::vector<std::uint8_t>(png.begin(), png.begin() + 40), "'x'"},
         {"huge", huge, "larger than 8192"},
+        // 19 bytes of a run-length TGA stating 8192 × 8192: its reader would reserve 256 MB first.
+        {"tga", {0x10, 0x00, 0x0a, 0xca, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x2c, 0x00, 0x00, 0x20, 0x00, 0x20, 0x20, 0x00, 0x06},
+         "neither PNG nor JPEG"},
+        {"bmp", {'B', 'M', 0x3a, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0x18, 0},
+         "neither PNG nor JPEG"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
