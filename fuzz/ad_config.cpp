@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size > AdsProvider::kMaxBodyBytes) return 0;  // larger bodies are refused before reading
-    engine::Runtime runtime(fuzzsupport::RuntimeFor("ad_config"));
+    fuzzsupport::RuntimeLease lease("ad_config");
+    engine::Runtime& runtime = lease.runtime();
     runtime.Scenes().LoadSceneFromJson(nlohmann::json::parse(R"({"objects": []})"), "AdConfig",
                                        engine::LoadSceneMode::Single);
     auto& go = engine::GameObject::Create("Ads");
