@@ -90,7 +90,7 @@ std::string CommandLine::Usage(const std::vector<std::string>& scenes) {
         "  --seed N            random seed\n"
         "  --monkey SEED       headless soak: random legal input from SEED for --minutes M of game\n"
         "                      time (default 10), checking the game's invariants every frame\n"
-        "  --record FILE       with --monkey: write the input as a script that replays the run\n"
+        "  --record FILE       with --monkey, or in the window: write the input as a script that replays the run\n"
         "  --checks            headless: check the soak's invariants (to replay a soak's finding)\n"
         "  --help              this text (also after a command: tallowby save --help)\n";
     text += "scenes:";
@@ -303,7 +303,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     if ((cl.monkeySeed || cl.soakChecks) && !cl.headless)
         throw std::invalid_argument(std::string(cl.monkeySeed ? "--monkey" : "--checks") + " plays headless: add --headless");
     if (cl.monkeySeed && !cl.scriptFile.empty()) throw std::invalid_argument("--monkey makes its own input: it takes no --script");
-    if (!cl.recordFile.empty() && !cl.monkeySeed) throw std::invalid_argument("--record writes the input of a --monkey run");
+    if (!cl.recordFile.empty() && !cl.monkeySeed && cl.headless)
+        throw std::invalid_argument("--record writes the input of a --monkey run, or of the window (without --headless)");
+    if (!cl.recordFile.empty() && !cl.headless && !cl.scriptFile.empty())
+        throw std::invalid_argument("--record writes the window's own input: it takes no --script");
     if (cl.seconds) {
         try {
             FramesFor(*cl.seconds, cl.dt);

@@ -1,18 +1,23 @@
 #include "app/DesktopHost.h"
 
 #include <algorithm>
+#include <functional>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "app/InputRecorder.h"
 #include "app/RunSetup.h"
 #include "app/ScriptPlayer.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/SdlAudioOutput.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Find.h"
 #include "engine/services/AppState.h"
@@ -41,7 +46,8 @@ bool IsMovementKey(SDL_Scancode s) {
     }
 }
 
-void PublishMovement(const DesktopHost::InputState& s, engine::InputSystem& input) {
+template <class Input>
+void PublishMovement(const DesktopHost::InputState& s, Input& input) {
     auto held = [&](SDL_Scancode c) { return s.held[static_cast<std::size_t>(c)]; };
     float h = (held(SDL_SCANCODE_D) || held(SDL_SCANCODE_RIGHT) ? 1.0f : 0.0f) -
               (held(SDL_SCANCODE_A) || held(SDL_SCANCODE_LEFT) ? 1.0f : 0.0f);
@@ -78,9 +84,8 @@ engine::Vector2 PointerPixels(const DesktopHost::InputState& s, int x, int y) {
     return {static_cast<float>(x) * sx, static_cast<float>(s.windowHeight - 1 - y) * sy};
 }
 
-}  // namespace
-
-void DesktopHost::MapEvent(const SDL_Event& e, InputState& s, engine::InputSystem& input) {
+template <class Input>
+void Map(const SDL_Event& e, DesktopHost::InputState& s, Input& input) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -132,7 +137,8 @@ void DesktopHost::MapEvent(const SDL_Event& e, InputState& s, engine::InputSyste
     }
 }
 
-void DesktopHost::ReleaseAll(InputState& s, engine::InputSystem& input) {
+template <class Input>
+void Release(DesktopHost::InputState& s, Input& input) {
     s.held.fill(false);
     PublishMovement(s, input);
     for (const char* b : {"Jump", "Run", "Reload"}) input.SetButton(b, false);
@@ -148,6 +154,48 @@ void DesktopHost::ReleaseAll(InputState& s, engine::InputSystem& input) {
     input.SetMouseButton(1, false);
     input.SetMouseButton(2, false);
 }
+
+std::function<void(long)>& FrameHook() {
+    static std::function<void(long)> hook;
+    return hook;
+}
+
+// Where a recorded session's input goes, and the command line that replays it.
+int WriteRecording(const CommandLine& cl, const InputRecorder& recorder, long frames, const DesktopHost::InputState& state) {
+    nlohmann::json settings = {{"frames", frames},
+                               {"dt", cl.dt},
+                               {"screen", {state.drawableWidth, state.drawableHeight}}};
+    if (!cl.scene.empty()) settings["scene"] = cl.scene;
+    if (!cl.configFile.empty()) settings["config"] = cl.configFile.string();
+    if (!cl.contentDir.empty()) settings["content"] = cl.contentDir.string();
+    std::string error;
+    try {
+        engine::AtomicFile::Write(cl.recordFile, recorder.Script(cl.seed, settings).dump(1) + "\n");
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!error.empty()) {
+        std::cerr << "tallowby: cannot write the session's input to " << cl.recordFile.string() << ": " << error << "\n";
+        return 2;
+    }
+    std::ostringstream replay;
+    replay << "tallowby --headless --script '" << cl.recordFile.string() << "' --frames " << frames << " --seed " << cl.seed;
+    if (cl.dt != 1.0 / 60.0) replay << " --dt " << std::setprecision(17) << cl.dt;
+    if (!cl.scene.empty()) replay << " --scene '" << cl.scene << "'";
+    if (!cl.contentDir.empty()) replay << " --content '" << cl.contentDir.string() << "'";
+    if (!cl.configFile.empty()) replay << " --config '" << cl.configFile.string() << "'";
+    std::cerr << "tallowby: recorded " << recorder.Events().size() << " input events over " << frames << " frames to "
+              << cl.recordFile.string() << "; replay: " << replay.str() << "\n";
+    return 0;
+}
+
+}  // namespace
+
+void DesktopHost::MapEvent(const SDL_Event& e, InputState& s, engine::InputSystem& input) { Map(e, s, input); }
+void DesktopHost::MapEvent(const SDL_Event& e, InputState& s, InputRecorder& input) { Map(e, s, input); }
+void DesktopHost::ReleaseAll(InputState& s, engine::InputSystem& input) { Release(s, input); }
+void DesktopHost::ReleaseAll(InputState& s, InputRecorder& input) { Release(s, input); }
+void DesktopHost::SetFrameHook(std::function<void(long frame)> hook) { FrameHook() = std::move(hook); }
 
 int DesktopHost::Run(const CommandLine& cl) {
     std::optional<ScriptPlayer> script;
@@ -191,6 +239,9 @@ int DesktopHost::Run(const CommandLine& cl) {
 
     InputState state;
     auto& input = rt.Get<engine::InputSystem>();
+    // With --record every change of input is written down, and the game steps by --dt a frame
+    // (paced to the wall clock), as a headless run does: the replay then sees the same frames.
+    InputRecorder recorder(input, !cl.recordFile.empty());
     auto& device = rt.Get<engine::PlatformService>().device;
     auto updateSize = [&] {
         SDL_GetWindowSize(window.get(), &state.windowWidth, &state.windowHeight);
@@ -237,6 +288,9 @@ int DesktopHost::Run(const CommandLine& cl) {
                 break;
             if (stopAfter && elapsed >= *stopAfter)
                 break;
+            recorder.BeginFrame(elapsed);
+            if (FrameHook())
+                FrameHook()(frames);
             SDL_Event e;
             while (SDL_PollEvent(&e)) {
                 if (e.type == SDL_QUIT) {
@@ -249,29 +303,36 @@ int DesktopHost::Run(const CommandLine& cl) {
                         // Going to the background and back sends focus and pause together
                         // (and stills the frame loop meanwhile), as on a phone.
                         case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            if (!engine::AppState::Current().InBackground())
+                            if (!engine::AppState::Current().InBackground()) {
+                                recorder.App("focus");
                                 rt.SendApplicationFocus(true);
+                            }
                             break;
                         case SDL_WINDOWEVENT_FOCUS_LOST:
-                            ReleaseAll(state, input);
-                            if (!engine::AppState::Current().InBackground())
+                            ReleaseAll(state, recorder);
+                            if (!engine::AppState::Current().InBackground()) {
+                                recorder.App("blur");
                                 rt.SendApplicationFocus(false);
+                            }
                             break;
                         case SDL_WINDOWEVENT_MINIMIZED:
                             minimized = true;
+                            recorder.App("pause");
                             engine::AppState::Current().SendToBackground();
                             break;
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_MAXIMIZED:
-                            if (minimized)
+                            if (minimized) {
+                                recorder.App("resume");
                                 engine::AppState::Current().ReturnToForeground();
+                            }
                             minimized = false;
                             break;
                         default:
                             break;
                     }
                 } else {
-                    MapEvent(e, state, input);
+                    MapEvent(e, state, recorder);
                 }
             }
             if (closed)
@@ -281,12 +342,15 @@ int DesktopHost::Run(const CommandLine& cl) {
 
             Uint64 now = SDL_GetPerformanceCounter();
             double delta = static_cast<double>(now - last) / static_cast<double>(frequency);
-            if (!vsync && delta < kMinFramePeriod) {
-                SDL_Delay(static_cast<Uint32>((kMinFramePeriod - delta) * 1000.0) + 1);
+            const double minPeriod = recorder.Recording() ? cl.dt : vsync ? 0.0 : kMinFramePeriod;
+            if (delta < minPeriod) {
+                SDL_Delay(static_cast<Uint32>((minPeriod - delta) * 1000.0) + 1);
                 now = SDL_GetPerformanceCounter();
                 delta = static_cast<double>(now - last) / static_cast<double>(frequency);
             }
             last = now;
+            if (recorder.Recording())
+                delta = cl.dt;
             if (script)
                 script->Apply(elapsed);
             rt.Tick(delta);
@@ -302,8 +366,10 @@ int DesktopHost::Run(const CommandLine& cl) {
     }
 
     int exitCode = 0;
+    if (recorder.Recording())
+        exitCode = WriteRecording(cl, recorder, frames, state);
     if (!cl.screenshotFile.empty() && !renderer->Screenshot(cl.screenshotFile))
-        exitCode = 1;
+        exitCode = std::max(exitCode, 1);
     const int finished = RunSetup::Finish(cl, rt, run->report.get());
     return exitCode != 0 ? exitCode : finished;
 }

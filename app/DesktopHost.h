@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include <SDL.h>
 
@@ -11,6 +12,7 @@
 namespace engine {
 class InputSystem;
 }
+class InputRecorder;
 
 class DesktopHost {
 public:
@@ -31,6 +33,11 @@ public:
     // Feeds one keyboard or mouse event to the input seam (see docs/engine/render.md for the key
     // map). Other events are ignored.
     static void MapEvent(const SDL_Event& event, InputState& state, engine::InputSystem& input);
+    static void MapEvent(const SDL_Event& event, InputState& state, InputRecorder& input);
     // Lets go of every key and button, as when the window loses the focus.
     static void ReleaseAll(InputState& state, engine::InputSystem& input);
+    static void ReleaseAll(InputState& state, InputRecorder& input);
+    // Called at the start of every frame, before the window's events are read (tests push
+    // synthetic events from it); empty for none.
+    static void SetFrameHook(std::function<void(long frame)> hook);
 };

@@ -119,8 +119,15 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
             if (!v.is_number_unsigned()) throw std::runtime_error(source + ": \"seed\" is a whole number");
             continue;
         }
+        if (k == "settings") {
+            // A recorded window session names the options it was played with; the replay takes
+            // its own from the command line.
+            if (!v.is_object()) throw std::runtime_error(source + ": \"settings\" is an object");
+            continue;
+        }
         if (k != "popups")
-            throw std::runtime_error(source + ": unknown top-level key " + engine::QuoteInput(k) + " (a script has \"events\", \"popups\" and \"seed\")");
+            throw std::runtime_error(source + ": unknown top-level key " + engine::QuoteInput(k) +
+                                     " (a script has \"events\", \"popups\", \"seed\" and \"settings\")");
         try {
             p.popups_ = engine::popup::PopupSettings::FromJson(v, "popups");
         } catch (const std::runtime_error& e) {
@@ -134,7 +141,7 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
         return list;
     };
     static const std::set<std::string> keys = {"t", "axis", "value", "for", "press", "hold", "key", "tap", "pointer", "down", "drag",
-                                               "call", "on", "args", "app", "popup", "ad"};
+                                               "call", "on", "args", "app", "popup", "ad", "delta"};
     const Json& events = doc["events"];
     for (std::size_t i = 0; i < events.size(); ++i) {
         const Json& e = events[i];
@@ -154,6 +161,11 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
                     e.contains("drag") + e.contains("call") + e.contains("app") + e.contains("popup") + e.contains("ad");
         if (kinds != 1) Fail(source, i, "needs exactly one of axis, press, hold, key, tap, pointer, drag, call, app, popup, ad");
         if ((e.contains("on") || e.contains("args")) && !e.contains("call")) Fail(source, i, "\"on\" and \"args\" belong to a \"call\"");
+        if (e.contains("delta") && !e.contains("axis")) Fail(source, i, "\"delta\" belongs to an \"axis\"");
+        if (e.contains("down") && (e.contains("press") || e.contains("key"))) {
+            if (!e["down"].is_boolean()) Fail(source, i, "down is true or false");
+            if (span) Fail(source, i, "a press or key with \"down\" has no \"for\"");
+        }
         Action a{t, Kind::Axis, "", 0, 0, false, 0, 0, false};
         a.index = i;
         if (e.contains("call")) {
@@ -178,7 +190,8 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
             }
             p.actions_.push_back(a);
         } else if (e.contains("app")) {
-            if (!e["app"].is_string() || (e["app"] != "pause" && e["app"] != "resume")) Fail(source, i, "app is \"pause\" or \"resume\"");
+            if (!e["app"].is_string() || (e["app"] != "pause" && e["app"] != "resume" && e["app"] != "blur" && e["app"] != "focus"))
+                Fail(source, i, "app is \"pause\", \"resume\", \"blur\" or \"focus\"");
             a.kind = Kind::App;
             a.name = e["app"].get<std::string>();
             p.actions_.push_back(a);
@@ -191,6 +204,18 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
             if (!e["ad"].is_string() || (e["ad"] != "close" && e["ad"] != "click")) Fail(source, i, "ad is \"close\" or \"click\"");
             a.kind = Kind::Ad;
             a.name = e["ad"].get<std::string>();
+            p.actions_.push_back(a);
+        } else if (e.contains("axis") && e.contains("delta")) {
+            // One frame's movement of a look axis, as a mouse gives it (recorded window sessions).
+            if (!e["axis"].is_string() || !IsLookAxis(e["axis"].get<std::string>()))
+                Fail(source, i, "\"delta\" moves a look axis ('Mouse X', 'Mouse Y')");
+            if (e.contains("value") || span) Fail(source, i, "an axis \"delta\" has no \"value\" or \"for\"");
+            if (!e["delta"].is_number() || !std::isfinite(e["delta"].get<double>()) || std::abs(e["delta"].get<double>()) > 1e6)
+                Fail(source, i, "\"delta\" is a number");
+            a.kind = Kind::Axis;
+            a.name = e["axis"].get<std::string>();
+            a.value = e["delta"].get<float>();
+            a.rawDelta = true;
             p.actions_.push_back(a);
         } else if (e.contains("axis")) {
             if (!e["axis"].is_string() || !e.contains("value") || !e["value"].is_number()) Fail(source, i, "axis needs a name and a number \"value\"");
@@ -214,12 +239,23 @@ ScriptPlayer ScriptPlayer::FromJson(const Json& doc, const std::string& source) 
             a.kind = Kind::Button;
             a.name = n.get<std::string>();
             if (e.contains("hold") && !span) Fail(source, i, "hold needs \"for\"");
-            p.AddPress(a, e.contains("hold") ? span : std::nullopt);
+            if (e.contains("hold") && e.contains("down")) Fail(source, i, "a hold has no \"down\" (it lasts \"for\")");
+            if (e.contains("down")) {
+                a.down = e["down"].get<bool>();
+                p.actions_.push_back(a);
+            } else {
+                p.AddPress(a, e.contains("hold") ? span : std::nullopt);
+            }
         } else if (e.contains("key")) {
             if (!e["key"].is_number_integer() || e["key"].get<int>() < 0 || e["key"].get<int>() > 511) Fail(source, i, "a key is a key code 0..511");
             a.kind = Kind::Key;
             a.code = e["key"].get<int>();
-            p.AddPress(a, span);
+            if (e.contains("down")) {
+                a.down = e["down"].get<bool>();
+                p.actions_.push_back(a);
+            } else {
+                p.AddPress(a, span);
+            }
         } else if (e.contains("tap")) {
             if (!e["tap"].is_string()) Fail(source, i, "tap names a control");
             a.kind = Kind::Tap;
@@ -271,6 +307,10 @@ void ScriptPlayer::Run(const Action& a) {
     auto& input = engine::Runtime::Current().Get<engine::InputSystem>();
     switch (a.kind) {
         case Kind::Axis: {
+            if (a.rawDelta) {
+                input.SetAxisRaw(a.name, a.value);
+                break;
+            }
             if (input.KindOf(a.name) == engine::InputSystem::AxisKind::Delta) {
                 std::erase_if(heldTurns_, [&](auto& h) { return h.first == a.name; });
                 if (a.value != 0) heldTurns_.emplace_back(a.name, a.value);
@@ -327,8 +367,10 @@ void ScriptPlayer::Run(const Action& a) {
         case Kind::App:
             if (a.name == "pause")
                 engine::AppState::Current().SendToBackground();
-            else
+            else if (a.name == "resume")
                 engine::AppState::Current().ReturnToForeground();
+            else  // a window losing or getting the focus without going to the background
+                engine::Runtime::Current().SendApplicationFocus(a.name == "focus");
             break;
         case Kind::Popup:
             if (!engine::popup::PopupService::Current().Answer(a.name))

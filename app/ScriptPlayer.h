@@ -57,6 +57,7 @@ private:
         std::string on{};
         engine::Argument arg{};
         std::size_t index = 0;  // the event's place in the script, for messages
+        bool rawDelta = false;  // an axis "delta": one frame's movement, not a held value or turn
     };
     void Run(const Action& a);
     // Down at a.t; up after `span`, or on the next frame without one.

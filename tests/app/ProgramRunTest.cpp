@@ -11,40 +11,19 @@
 
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include "persistence/GameDataJson.h"
+#include "tests/app/ProgramRun.h"
 #include "tests/persistence/GameDataScenarios.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using programrun::Outcome;
+using programrun::Program;
+using programrun::ReadText;
 
-fs::path TempDir(const std::string& name) {
-    auto dir = fs::temp_directory_path() / ("tallowby-program-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct Outcome {
-    int code;
-    std::string output;
-};
-
-// Runs the program with `args` (already quoted), its output into `log`. The leak checker is off:
-// these are runs of the program, not of the test.
-Outcome Program(const std::string& args, const fs::path& log) {
-    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + TALLOWBY_BINARY + "' " + args + " > '" +
-                            log.string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(log)};
-}
+fs::path TempDir(const std::string& name) { return programrun::TempDir("program", name); }
 
 // Four save writes and four game starts at once on one folder, several rounds: each either does its
 // job or says that the folder is in use (exit 2); no write fails otherwise and the save file holds

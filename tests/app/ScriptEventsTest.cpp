@@ -86,7 +86,7 @@ TEST(ScriptEvents, RefusesUnknownNamesAndWrongArgumentsNamingTheEvent) {
         {R"({"t": 1, "call": "SetActivity", "on": "Missions", "args": [1, 2]})", "s: event 1: \"args\" is a list of at most one int, float, bool or string"},
         {R"({"t": 1, "on": "Missions"})", "s: event 1: needs exactly one of axis, press, hold, key, tap, pointer, drag, call, app, popup, ad"},
         {R"({"t": 1, "tap": "X", "args": []})", "s: event 1: \"on\" and \"args\" belong to a \"call\""},
-        {R"({"t": 1, "app": "sleep"})", "s: event 1: app is \"pause\" or \"resume\""},
+        {R"({"t": 1, "app": "sleep"})", "s: event 1: app is \"pause\", \"resume\", \"blur\" or \"focus\""},
         {R"({"t": 1, "ad": "skip"})", "s: event 1: ad is \"close\" or \"click\""},
         // Mistakes that used to pass: names the game never reads, and a run held for days.
         {R"({"t": 1, "press": "Jmup"})", "s: event 1: unknown button 'Jmup' (one of 'Jump', 'Run', 'Reload')"},

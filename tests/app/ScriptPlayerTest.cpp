@@ -146,7 +146,7 @@ TEST(ScriptPlayer, TopLevelKeysAreEventsAndPopupsOnly) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"events": [], "event": []})", "s.json: unknown top-level key 'event' (a script has \"events\", \"popups\" and \"seed\")"},
+        {R"({"events": [], "event": []})", "s.json: unknown top-level key 'event' (a script has \"events\", \"popups\", \"seed\" and \"settings\")"},
         {R"({"events": [], "popups": {"rate": "maybe"}})", "s.json: popups.rate"},
         {R"({"events": [], "popups": []})", "s.json: popups"},
     };

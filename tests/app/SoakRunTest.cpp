@@ -9,49 +9,18 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/app/ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using programrun::Outcome;
+using programrun::Program;
+using programrun::ReadText;
+using programrun::Trace;
 
-fs::path TempDir(const std::string& name) {
-    auto dir = fs::temp_directory_path() / ("tallowby-soak-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-struct Outcome {
-    int code;
-    std::string output;
-};
-
-Outcome Program(const std::string& args, const fs::path& log) {
-    const std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 '") + TALLOWBY_BINARY + "' " + args + " > '" +
-                            log.string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadText(log)};
-}
-
-// The trace without what names the data folder, so two runs in two folders compare.
-std::vector<nlohmann::json> Trace(const fs::path& file) {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        auto r = nlohmann::json::parse(line);
-        r.erase("dataDir");
-        if (r.value("kind", "") == "log") r.erase("message");  // script lines quote their event's index
-        out.push_back(r);
-    }
-    return out;
-}
+fs::path TempDir(const std::string& name) { return programrun::TempDir("soak", name); }
 
 TEST(SoakRun, RandomInputKeepsTheInvariantsAndItsRecordReplaysTheSameRun) {
     const fs::path dir = TempDir("replay");
@@ -86,12 +55,13 @@ TEST(SoakRun, RandomInputKeepsTheInvariantsAndItsRecordReplaysTheSameRun) {
     fs::remove_all(dir);
 }
 
-// A soak in a window, a soak with a script of its own, or a record without a soak is refused
-// before the run.
+// A soak in a window, a soak with a script of its own, a headless record without a soak, or a
+// window's record with a script is refused before the run.
 TEST(SoakRun, MonkeyOptionsAreCheckedBeforeTheRun) {
     const fs::path dir = TempDir("options");
     for (const std::string& args : {std::string("--monkey 1 --frames 1"), std::string("--headless --monkey 1 --script x.json"),
-                                    std::string("--headless --record x.json --frames 1")}) {
+                                    std::string("--headless --record x.json --frames 1"),
+                                    std::string("--record x.json --script x.json --frames 1")}) {
         const Outcome r = Program(args + " --data-dir '" + (dir / "d").string() + "'", dir / "log");
         EXPECT_EQ(r.code, 2) << args << "\n" << r.output;
     }
