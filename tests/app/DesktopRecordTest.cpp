@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -34,6 +35,11 @@ public:
         if (::pipe(fds) != 0) return;
         pid_ = ::fork();
         if (pid_ == 0) {
+            // The server keeps none of the test's output open: the test runner waits for it to close.
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
@@ -117,25 +123,29 @@ TEST(DesktopRecord, AWindowSessionOfKeyboardAndMouseReplaysHeadlessToTheSameRun)
     if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed: no window test";
     const fs::path dir = programrun::TempDir("record", "window");
     const std::string content = TALLOWBY_CONTENT_DIR;
-    constexpr long kFrames = 150;
+    constexpr long kFrames = 120;
 
     // The window runs in a child process: its GL driver and SDL stay out of the test's own
     // process (and its leak check).
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        Xvfb x;
-        if (x.display().empty()) ::_exit(90);
-        ::setenv("DISPLAY", x.display().c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        DesktopHost::SetFrameHook([](long frame) {
-            for (SDL_Event e : EventsAt(frame)) SDL_PushEvent(&e);
-        });
-        const auto cl = CommandLine::Parse({"--scene", "TestHouse", "--content", content, "--frames", std::to_string(kFrames),
-                                            "--data-dir", (dir / "a").string(), "--trace", (dir / "a.trace").string(),
-                                            "--record", (dir / "session.json").string(), "--dump", "Player"});
-        const int code = DesktopHost::Run(cl);
-        DesktopHost::SetFrameHook({});
+        int code = 90;
+        {
+            Xvfb x;  // stopped at the end of this block: _exit runs no destructors
+            if (!x.display().empty()) {
+                ::setenv("DISPLAY", x.display().c_str(), 1);
+                ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+                DesktopHost::SetFrameHook([](long frame) {
+                    for (SDL_Event e : EventsAt(frame)) SDL_PushEvent(&e);
+                });
+                const auto cl = CommandLine::Parse({"--scene", "TestHouse", "--content", content, "--frames", std::to_string(kFrames),
+                                                    "--data-dir", (dir / "a").string(), "--trace", (dir / "a.trace").string(),
+                                                    "--record", (dir / "session.json").string(), "--dump", "Player"});
+                code = DesktopHost::Run(cl);
+                DesktopHost::SetFrameHook({});
+            }
+        }
         ::_exit(code);
     }
     int status = 0;
@@ -148,13 +158,15 @@ TEST(DesktopRecord, AWindowSessionOfKeyboardAndMouseReplaysHeadlessToTheSameRun)
     EXPECT_EQ(script["seed"], 1);
     EXPECT_EQ(script["settings"]["frames"], kFrames);
     EXPECT_EQ(script["settings"]["scene"], "TestHouse");
-    int downs = 0, deltas = 0, pointers = 0;
+    int downs = 0, walks = 0, deltas = 0, pointers = 0;
     for (const auto& e : script["events"]) {
         downs += e.contains("key") || e.contains("press");
+        walks += e.contains("value");
         deltas += e.contains("delta");
         pointers += e.contains("pointer");
     }
-    EXPECT_GE(downs, 10);    // W, Space, E, the left click's key, Shift and D, each down and up
+    EXPECT_GE(downs, 8);     // Space, E, the left click's key and Shift, each down and up
+    EXPECT_GE(walks, 4);     // W and D: the walk axes set and let go
     EXPECT_GE(deltas, 3);    // three look movements while the right button was held
     EXPECT_GE(pointers, 2);  // the click's press and release
 
@@ -174,17 +186,14 @@ TEST(DesktopRecord, AWindowSessionOfKeyboardAndMouseReplaysHeadlessToTheSameRun)
     }();
     EXPECT_EQ(diff.code, 0) << diff.output;
 
-    // Same final pose, and one the input made: a run without it ends elsewhere.
+    // Same final pose, and one the input made: the player starts at x = 0 looking along +z; the
+    // strafe to the right moved it and the look turned it.
     const auto a = EndRecord(dir / "a.trace"), b = EndRecord(dir / "b.trace");
     ASSERT_FALSE(a.is_null());
     ASSERT_FALSE(b.is_null());
     EXPECT_EQ(a["objects"]["Player"], b["objects"]["Player"]);
-    const Outcome still = Program("--headless --scene TestHouse --content '" + content + "' --frames " + std::to_string(kFrames) +
-                                      " --data-dir '" + (dir / "c").string() + "' --trace '" + (dir / "c.trace").string() + "' --dump Player",
-                                  dir / "still.log");
-    ASSERT_EQ(still.code, 0) << still.output;
-    EXPECT_NE(EndRecord(dir / "c.trace")["objects"]["Player"]["position"], a["objects"]["Player"]["position"]);
-    EXPECT_NE(EndRecord(dir / "c.trace")["objects"]["Player"]["rotation"], a["objects"]["Player"]["rotation"]);
+    EXPECT_GT(a["objects"]["Player"]["position"][0].get<double>(), 0.5) << a.dump();
+    EXPECT_GT(a["objects"]["Player"]["rotation"][1].get<double>(), 1.0) << a.dump();
 
     // Same save and preferences.
     for (const char* kind : {"save", "prefs"}) {

@@ -88,6 +88,12 @@ TEST(ScriptEvents, RefusesUnknownNamesAndWrongArgumentsNamingTheEvent) {
         {R"({"t": 1, "tap": "X", "args": []})", "s: event 1: \"on\" and \"args\" belong to a \"call\""},
         {R"({"t": 1, "app": "sleep"})", "s: event 1: app is \"pause\", \"resume\", \"blur\" or \"focus\""},
         {R"({"t": 1, "ad": "skip"})", "s: event 1: ad is \"close\" or \"click\""},
+        // The forms a recorded window session writes, misused.
+        {R"({"t": 1, "axis": "Vertical", "delta": 1})", "s: event 1: \"delta\" moves a look axis ('Mouse X', 'Mouse Y')"},
+        {R"({"t": 1, "axis": "Mouse X", "delta": 1, "value": 2})", "s: event 1: an axis \"delta\" has no \"value\" or \"for\""},
+        {R"({"t": 1, "press": "Jump", "delta": 1})", "s: event 1: \"delta\" belongs to an \"axis\""},
+        {R"({"t": 1, "key": 101, "down": true, "for": 1})", "s: event 1: a press or key with \"down\" has no \"for\""},
+        {R"({"t": 1, "press": "Jump", "down": "yes"})", "s: event 1: down is true or false"},
         // Mistakes that used to pass: names the game never reads, and a run held for days.
         {R"({"t": 1, "press": "Jmup"})", "s: event 1: unknown button 'Jmup' (one of 'Jump', 'Run', 'Reload')"},
         {R"({"t": 1, "hold": "run", "for": 1})", "s: event 1: unknown button 'run' (one of 'Jump', 'Run', 'Reload')"},

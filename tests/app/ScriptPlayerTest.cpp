@@ -49,6 +49,39 @@ TEST(ScriptPlayer, ReplaysAxesPressesHoldsAndTaps) {
     EXPECT_TRUE(script.Finished());
 }
 
+// The forms a recorded window session writes: keys down and up as separate events, and each mouse
+// movement of the look as one frame's delta (several in a frame add up; none reads 0).
+TEST(ScriptPlayer, RecordedKeyDownsAndLookDeltasActOnTheFramesTheyName) {
+    struct Look : Behaviour {
+        std::vector<float> x;
+        std::vector<bool> held;
+        void Update() override {
+            x.push_back(Input::GetAxisRaw("Mouse X"));
+            held.push_back(Input::GetKey(105));
+        }
+    };
+    World world;
+    world.runtime().Get<InputSystem>();
+    auto& look = world.Add<Look>("Look");
+    const double f = 1.0 / 60;
+    auto script = ScriptPlayer::FromJson(nlohmann::json{
+        {"seed", 7u},
+        {"settings", {{"frames", 6}, {"scene", "TestHouse"}}},
+        {"events", {{{"t", f}, {"key", 105}, {"down", true}},
+                    {{"t", f}, {"axis", "Mouse X"}, {"delta", 0.25}},
+                    {{"t", f}, {"axis", "Mouse X"}, {"delta", 0.5}},
+                    {{"t", 3 * f}, {"axis", "Mouse X"}, {"delta", -0.125}},
+                    {{"t", 4 * f}, {"key", 105}, {"down", false}}}}});
+    double now = 0;
+    for (int i = 0; i < 6; ++i) {
+        script.Apply(now);
+        world.runtime().Tick(f);
+        now += f;
+    }
+    EXPECT_EQ(look.x, (std::vector<float>{0, 0.75f, 0, -0.125f, 0, 0}));
+    EXPECT_EQ(look.held, (std::vector<bool>{false, true, true, true, false, false}));
+}
+
 TEST(ScriptPlayer, DragPressesMovesInAStraightLineAndReleasesAtTheEnd) {
     World world;
     auto& input = world.runtime().Get<InputSystem>();
