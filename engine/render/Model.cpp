@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
+#include <assimp/BaseImporter.h>
 #include <assimp/Importer.hpp>
+#include <assimp/importerdesc.h>
 #include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
@@ -57,6 +60,20 @@ void CheckContainer(const std::uint8_t* data, std::size_t size, const std::strin
     std::size_t i = 0;
     while (i < size && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n')) ++i;
     if (i == size || data[i] != '{') Refuse(name, "not a glTF file (neither binary glTF nor a JSON document)");
+}
+
+// The importer library reads some forty formats and, when the one a name suggests fails, tries the
+// others on the same bytes; only its glTF 2 reader is left registered, so a model file is glTF or
+// nothing.
+void KeepOnlyGltf(Assimp::Importer& importer) {
+    for (std::size_t i = importer.GetImporterCount(); i-- > 0;) {
+        const aiImporterDesc* desc = importer.GetImporterInfo(i);
+        if (!desc || !desc->mName || std::string_view(desc->mName).find("glTF2") == std::string_view::npos) {
+            // An unregistered reader is no longer the importer's to delete.
+            Assimp::BaseImporter* reader = importer.GetImporter(i);
+            if (importer.UnregisterLoader(reader) == aiReturn_SUCCESS) delete reader;
+        }
+    }
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& file, std::size_t size, const std::string& name) {
@@ -162,6 +179,7 @@ std::shared_ptr<Model> Model::FromMemory(const std::uint8_t* data, std::size_t s
     if (size > kMaxFileBytes) Refuse(name, std::to_string(size) + " bytes, more than " + std::to_string(kMaxFileBytes));
     CheckContainer(data, size, name);
     Assimp::Importer importer;
+    KeepOnlyGltf(importer);
     const aiScene* scene = importer.ReadFileFromMemory(data, size, kImportSteps, "glb");
     if (!scene) Refuse(name, std::string("not a readable glTF file: ") + importer.GetErrorString());
     return Convert(scene, name, {});
@@ -179,6 +197,7 @@ std::shared_ptr<Model> Model::LoadFile(const std::filesystem::path& file) {
         CheckContainer(bytes.data(), bytes.size(), name);
     }
     Assimp::Importer importer;
+    KeepOnlyGltf(importer);
     const aiScene* scene = importer.ReadFile(file.string(), kImportSteps);
     if (!scene) Refuse(name, std::string("not a readable glTF file: ") + importer.GetErrorString());
     return Convert(scene, file.stem().string(), file.parent_path());

@@ -39,11 +39,16 @@ struct VideoDecoder::Impl {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     SwsContext* sws = nullptr;
+    // The converter writes into this picture of rows padded to 64 bytes (its vector code may run
+    // past a row's last pixel), then the rows are copied out bottom first.
+    std::uint8_t* converted[4] = {};
+    int convertedStride[4] = {};
     int stream = -1;
     bool flushing = false;
     bool ended = false;
 
     ~Impl() {
+        av_freep(&converted[0]);
         sws_freeContext(sws);
         av_frame_free(&frame);
         av_packet_free(&packet);
@@ -102,6 +107,8 @@ VideoDecoder::VideoDecoder(const std::string& path, int maxWidth, int maxHeight)
     const double scale = std::min({1.0, static_cast<double>(maxWidth) / m.codec->width, static_cast<double>(maxHeight) / m.codec->height});
     outWidth_ = std::max(1, static_cast<int>(m.codec->width * scale));
     outHeight_ = std::max(1, static_cast<int>(m.codec->height * scale));
+    if (av_image_alloc(m.converted, m.convertedStride, outWidth_, outHeight_, AV_PIX_FMT_RGBA, 64) < 0)
+        throw std::runtime_error("out of memory");
 }
 
 VideoDecoder::~VideoDecoder() = default;
@@ -140,13 +147,14 @@ bool VideoDecoder::Next(std::vector<std::uint8_t>& rgba) {
     m.sws = sws_getCachedContext(m.sws, m.frame->width, m.frame->height, static_cast<AVPixelFormat>(m.frame->format), outWidth_,
                                  outHeight_, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m.sws) throw std::runtime_error("cannot convert the frame");
-    rgba.resize(static_cast<std::size_t>(outWidth_) * static_cast<std::size_t>(outHeight_) * 4);
-    // Bottom row first: start at the last row and step backwards.
-    const int stride = outWidth_ * 4;
-    std::uint8_t* dst[4] = {rgba.data() + static_cast<std::size_t>(outHeight_ - 1) * static_cast<std::size_t>(stride), nullptr, nullptr, nullptr};
-    int dstStride[4] = {-stride, 0, 0, 0};
-    sws_scale(m.sws, m.frame->data, m.frame->linesize, 0, m.frame->height, dst, dstStride);
+    sws_scale(m.sws, m.frame->data, m.frame->linesize, 0, m.frame->height, m.converted, m.convertedStride);
     av_frame_unref(m.frame);
+    // Bottom row first.
+    const std::size_t row = static_cast<std::size_t>(outWidth_) * 4;
+    rgba.resize(row * static_cast<std::size_t>(outHeight_));
+    for (int y = 0; y < outHeight_; ++y)
+        std::memcpy(rgba.data() + row * static_cast<std::size_t>(y),
+                    m.converted[0] + static_cast<std::size_t>(m.convertedStride[0]) * static_cast<std::size_t>(outHeight_ - 1 - y), row);
     return true;
 }
 

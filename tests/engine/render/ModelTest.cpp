@@ -86,6 +86,8 @@ TEST(Model, BrokenFilesAreRefusedWithTheReason) {
     chunkPastEnd[12] = 0xf4, chunkPastEnd[13] = 0x06, chunkPastEnd[14] = 0x00, chunkPastEnd[15] = 0x3d;
     // Another format the importer library would read: only glTF is a model here.
     const std::string obj = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+    // The same after a brace, so it starts as JSON would: no other reader may take it.
+    const std::string braced = "{\n" + obj + "}\n";
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -98,6 +100,7 @@ TEST(Model, BrokenFilesAreRefusedWithTheReason) {
         {"no meshes", {noMesh.begin(), noMesh.end()}},
         {"chunk past the end", chunkPastEnd},
         {"wavefront obj", {obj.begin(), obj.end()}},
+        {"wavefront obj after a brace", {braced.begin(), braced.end()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
