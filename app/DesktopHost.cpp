@@ -360,8 +360,13 @@ int DesktopHost::Run(const CommandLine& cl) {
             SDL_GL_SwapWindow(window.get());
         }
     } catch (const std::exception& e) {
+        // The input that led here is the one worth replaying.
+        if (recorder.Recording())
+            WriteRecording(cl, recorder, frames, state);
         return RunSetup::Stopped(rt, e.what());
     } catch (...) {
+        if (recorder.Recording())
+            WriteRecording(cl, recorder, frames, state);
         return RunSetup::Stopped(rt, "unknown error");
     }
 
