@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -176,9 +177,19 @@ TEST(DesktopRecord, AWindowSessionOfKeyboardAndMouseReplaysHeadlessToTheSameRun)
                                    dir / "replay.log");
     ASSERT_EQ(replay.code, 0) << replay.output;
 
-    // Same trace apart from wall-clock fields and which host ran it.
+    // Same trace apart from wall-clock fields, which host ran it, and what the window said about
+    // the machine's sound device (the headless host opens none).
+    {
+        std::ifstream in(dir / "a.trace");
+        std::ofstream out(dir / "a.game.trace");
+        for (std::string line; std::getline(in, line);) {
+            const auto r = nlohmann::json::parse(line);
+            if (r.value("kind", "") == "log" && r.value("message", "").rfind("audio: ", 0) == 0) continue;
+            out << line << "\n";
+        }
+    }
     const Outcome diff = [&] {
-        const std::string cmd = std::string("python3 '") + TALLOWBY_SOURCE_DIR + "/tools/trace-diff' '" + (dir / "a.trace").string() +
+        const std::string cmd = std::string("python3 '") + TALLOWBY_SOURCE_DIR + "/tools/trace-diff' '" + (dir / "a.game.trace").string() +
                                 "' '" + (dir / "b.trace").string() + "' --ignore-messages --ignore headless > '" +
                                 (dir / "diff.txt").string() + "' 2>&1";
         const int s = std::system(cmd.c_str());
