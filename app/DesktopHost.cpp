@@ -355,7 +355,10 @@ int DesktopHost::Run(const CommandLine& cl) {
                 script->Apply(elapsed);
             rt.Tick(delta);
             run->report->Poll();
-            elapsed += delta;
+            // The script and --seconds count frame times capped as the game's own clock caps them, so
+            // a slow frame (a busy machine, a shader compiled) never lets a script run ahead of what
+            // the game played: a walk of 0.6 s still spans the frames that move the player.
+            elapsed += std::min(delta, static_cast<double>(rt.GetClock().maximumDeltaTime));
             ++frames;
             SDL_GL_SwapWindow(window.get());
         }
