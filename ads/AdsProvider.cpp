@@ -9,6 +9,7 @@
 #include "ads/Adds.h"
 #include "ads/IAdsInterface.h"
 #include "ads/VexTimer.h"
+#include "engine/core/CharConv.h"
 #include "engine/core/Debug.h"
 #include "engine/services/Web.h"
 
@@ -103,7 +104,7 @@ float AdsProvider::ParseDecimal(const std::optional<std::string>& text) {
     if (!text) return 0;
     const std::string_view s = Trim(*text);
     float v = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::general);
+    auto [end, ec] = engine::FromChars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return 0;
     return v;
 }

@@ -18,7 +18,7 @@ SequenceState::~SequenceState() {
     if (root) root.destroy();
 }
 
-void Park(SequenceState* state, std::coroutine_handle<> leaf, WaitKind kind, double seconds,
+void Park(SequenceState* state, coro::coroutine_handle<> leaf, WaitKind kind, double seconds,
           std::function<bool()>&& predicate) {
     if (!state || !state->scheduler) throw std::logic_error("a wait was awaited outside a running sequence");
     state->scheduler->Park(*state, leaf, kind, seconds, std::move(predicate));
@@ -189,7 +189,7 @@ SequenceHandle SequenceScheduler::Start(Sequence sequence, Behaviour* owner) {
     return SequenceHandle(state);
 }
 
-void SequenceScheduler::Park(detail::SequenceState& s, std::coroutine_handle<> leaf, WaitKind kind, double seconds,
+void SequenceScheduler::Park(detail::SequenceState& s, coro::coroutine_handle<> leaf, WaitKind kind, double seconds,
                              std::function<bool()>&& predicate) {
     const int frame = clock_->frameCount;
     s.leaf = leaf;

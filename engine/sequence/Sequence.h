@@ -2,7 +2,7 @@
 // resumed by the frame loop; a Step<T> is a nested routine whose result the caller awaits.
 #pragma once
 
-#include <coroutine>
+#include "engine/sequence/Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -27,8 +27,8 @@ enum class WaitKind : std::uint8_t { None, NextFrame, EndOfFrame, GameTime, Real
 // One running sequence as the scheduler sees it: which coroutine to resume next and on what. What a
 // resumption touches comes first; the state is kept small, since a frame may resume thousands.
 struct SequenceState {
-    std::coroutine_handle<> root;
-    std::coroutine_handle<> leaf;
+    coro::coroutine_handle<> root;
+    coro::coroutine_handle<> leaf;
     SequenceScheduler* scheduler = nullptr;
     std::shared_ptr<ObjectControl> ownerControl;  // the owning behaviour's liveness record
     std::uint64_t id = 0;                          // start order
@@ -53,20 +53,20 @@ struct SequenceState {
 
 struct PromiseBase {
     SequenceState* state = nullptr;
-    std::coroutine_handle<> continuation;
+    coro::coroutine_handle<> continuation;
 };
 
 // Records the wait on the sequence state; the scheduler resumes the leaf when it is over.
-void Park(SequenceState* state, std::coroutine_handle<> leaf, WaitKind kind, double seconds,
+void Park(SequenceState* state, coro::coroutine_handle<> leaf, WaitKind kind, double seconds,
           std::function<bool()>&& predicate);
 // The same for a next-frame wait, the most frequent one, without leaving the caller.
-inline void ParkNextFrame(SequenceState& state, std::coroutine_handle<> leaf);
+inline void ParkNextFrame(SequenceState& state, coro::coroutine_handle<> leaf);
 
 // A next-frame wait, the most frequent one: it carries nothing and parks without leaving the caller.
 struct FrameAwaiter {
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
+    void await_suspend(coro::coroutine_handle<P> h) {
         SequenceState* state = h.promise().state;
         if (state && state->scheduler)
             ParkNextFrame(*state, h);
@@ -84,7 +84,7 @@ struct WaitAwaiter {
     WaitAwaiter(FrameAwaiter) : kind(WaitKind::NextFrame) {}
     bool await_ready() const noexcept { return false; }
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
+    void await_suspend(coro::coroutine_handle<P> h) {
         Park(h.promise().state, h, kind, seconds, std::move(predicate));
     }
     void await_resume() const noexcept {}
@@ -107,9 +107,9 @@ inline detail::WaitAwaiter While(std::function<bool()> predicate) {
 class Sequence {
 public:
     struct promise_type : detail::PromiseBase {
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Sequence get_return_object() { return Sequence(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() {
             if (state) state->error = std::current_exception();
@@ -117,7 +117,7 @@ public:
     };
 
     Sequence() = default;
-    explicit Sequence(std::coroutine_handle<promise_type> h) : handle_(h) {}
+    explicit Sequence(coro::coroutine_handle<promise_type> h) : handle_(h) {}
     Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})), name_(std::move(o.name_)) {}
     Sequence& operator=(Sequence&& o) noexcept {
         if (this != &o) {
@@ -138,14 +138,14 @@ public:
     }
     const std::string& Name() const { return name_; }
     bool Valid() const { return static_cast<bool>(handle_); }
-    std::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
+    coro::coroutine_handle<promise_type> Release() { return std::exchange(handle_, {}); }
 
 private:
     void Reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
     }
-    std::coroutine_handle<promise_type> handle_;
+    coro::coroutine_handle<promise_type> handle_;
     std::string name_;
 };
 
@@ -172,13 +172,13 @@ class Step {
 public:
     struct promise_type : detail::PromiseBase, detail::StepPromiseResult<T> {
         std::exception_ptr error;
-        Step get_return_object() { return Step(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Step get_return_object() { return Step(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() const noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+            coro::coroutine_handle<> await_suspend(coro::coroutine_handle<promise_type> h) noexcept {
                 auto c = h.promise().continuation;
-                return c ? c : std::noop_coroutine();
+                return c ? c : coro::noop_coroutine();
             }
             void await_resume() const noexcept {}
         };
@@ -186,7 +186,7 @@ public:
         void unhandled_exception() { error = std::current_exception(); }
     };
 
-    explicit Step(std::coroutine_handle<promise_type> h) : handle_(h) {}
+    explicit Step(coro::coroutine_handle<promise_type> h) : handle_(h) {}
     Step(Step&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Step(const Step&) = delete;
     Step& operator=(const Step&) = delete;
@@ -197,7 +197,7 @@ public:
 
     bool await_ready() const noexcept { return false; }
     template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) {
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> parent) {
         handle_.promise().state = parent.promise().state;
         handle_.promise().continuation = parent;
         return handle_;
@@ -208,7 +208,7 @@ public:
     }
 
 private:
-    std::coroutine_handle<promise_type> handle_;
+    coro::coroutine_handle<promise_type> handle_;
 };
 
 // Reads true while the sequence it was returned for is still running.
@@ -253,9 +253,9 @@ public:
     void StopAll();
 
     // Called by the awaiters: the sequence now waits on `kind`.
-    void Park(detail::SequenceState& s, std::coroutine_handle<> leaf, detail::WaitKind kind, double seconds,
+    void Park(detail::SequenceState& s, coro::coroutine_handle<> leaf, detail::WaitKind kind, double seconds,
               std::function<bool()>&& predicate);
-    void ParkNextFrame(detail::SequenceState& s, std::coroutine_handle<> leaf) {
+    void ParkNextFrame(detail::SequenceState& s, coro::coroutine_handle<> leaf) {
         s.leaf = leaf;
         s.wait = detail::WaitKind::NextFrame;
         s.listed = true;
@@ -335,7 +335,7 @@ private:
     std::uint64_t nextId_ = 1;
 };
 
-inline void detail::ParkNextFrame(SequenceState& state, std::coroutine_handle<> leaf) {
+inline void detail::ParkNextFrame(SequenceState& state, coro::coroutine_handle<> leaf) {
     state.scheduler->ParkNextFrame(state, leaf);
 }
 

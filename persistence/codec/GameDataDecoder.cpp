@@ -1,6 +1,6 @@
 #include "persistence/codec/GameDataDecoder.h"
 
-#include <bit>
+#include "engine/core/BitCast.h"
 
 #include "persistence/codec/NrbfError.h"
 #include "engine/io/QuoteInput.h"
@@ -202,7 +202,7 @@ float GameDataDecoder::Single(const NrbfValue& value, const Where& where)
 {
     if (value.kind != NrbfValue::Kind::Primitive || value.primitive != NrbfPrimitive::Single)
         throw NrbfError(where.Text() + " holds " + ValueKindName(value) + " instead of a Single", value.offset);
-    return std::bit_cast<float>(static_cast<std::uint32_t>(value.bits));
+    return engine::BitCast<float>(static_cast<std::uint32_t>(value.bits));
 }
 
 bool GameDataDecoder::Boolean(const NrbfValue& value, const Where& where)

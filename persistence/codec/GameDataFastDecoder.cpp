@@ -1,7 +1,7 @@
 #include "persistence/codec/GameDataFastDecoder.h"
 
 #include <array>
-#include <bit>
+#include "engine/core/BitCast.h"
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -124,7 +124,7 @@ private:
         return value;
     }
     std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-    float Single() { return std::bit_cast<float>(U32()); }
+    float Single() { return engine::BitCast<float>(U32()); }
     bool Boolean()
     {
         const std::uint8_t value = U8();

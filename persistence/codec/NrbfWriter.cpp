@@ -1,6 +1,6 @@
 #include "persistence/codec/NrbfWriter.h"
 
-#include <bit>
+#include "engine/core/BitCast.h"
 #include <stdexcept>
 #include <string>
 
@@ -13,7 +13,7 @@ void NrbfWriter::Bits(std::uint64_t value, int width)
 
 void NrbfWriter::Single(float value)
 {
-    Bits(std::bit_cast<std::uint32_t>(value), 4);
+    Bits(engine::BitCast<std::uint32_t>(value), 4);
 }
 
 void NrbfWriter::LengthPrefixed(std::string_view utf8)
