@@ -45,17 +45,8 @@ std::function<std::shared_ptr<GameData>(std::span<const std::uint8_t>)>& SaveLoa
 
 namespace {
 
-// Renames without replacing anything: false with errno EEXIST when `to` is taken.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the flag: check first, which is as good as it gets there.
-    struct stat taken {};
-    if (::lstat(to.c_str(), &taken) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return engine::AtomicFile::RenameNoReplace(from, to);
 }
 
 // Moves the unreadable file to the first free name of Pellworth.Data.bad, .bad.1, .bad.2, ... so an

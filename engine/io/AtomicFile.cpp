@@ -1,8 +1,10 @@
 #include "engine/io/AtomicFile.h"
+#include "engine/io/PersistentFolder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -191,6 +193,20 @@ void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::u
     }
     temporary.MarkRenamed();
     SyncFolder(folder, path);
+    PersistentFolder::Written(path);
+}
+
+bool AtomicFile::RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifndef __EMSCRIPTEN__
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 void AtomicFile::Write(const std::filesystem::path& path, std::string_view bytes) {

@@ -36,6 +36,10 @@ public:
     // Throws AtomicFileError (errorNumber() == ENOENT when the file does not exist). Anything but a
     // regular file (a folder, a FIFO, a device) is refused without waiting on it.
     static std::vector<std::uint8_t> Read(const std::filesystem::path& path);
+
+    // Renames without replacing anything: false with errno EEXIST when `to` is taken. Where the file
+    // system has no such rename, the name is checked first (as good as it gets there).
+    static bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
     static std::string ReadText(const std::filesystem::path& path);
 
     // The temporary file of a write to path is named path + kTemporaryInfix + six letters or digits.

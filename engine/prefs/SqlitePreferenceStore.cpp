@@ -1,4 +1,6 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/PersistentFolder.h"
 
 #include <sqlite3.h>
 
@@ -62,16 +64,8 @@ FileKind KindOf(const std::filesystem::path& file) {
     return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
-// Renames without replacing: false with errno EEXIST when `to` is taken.
 bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    struct stat taken {};
-    if (::lstat(to.c_str(), &taken) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return AtomicFile::RenameNoReplace(from, to);
 }
 
 std::string Describe(sqlite3* database, int code) {
@@ -382,6 +376,7 @@ void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
         BindKey(database, statement, key);
         sqlite3_bind_int64(statement, 2, value);
         Run(database, statement);
+        PersistentFolder::Written(file_);
     } catch (const SqliteFailure& failure) {
         FallBackToMemory(std::string("cannot be written: ") + failure.what());
     }
@@ -398,6 +393,7 @@ void SqlitePreferenceStore::DeleteKey(const std::string& key) {
         sqlite3_stmt* statement = connection_->remove.get();
         BindKey(database, statement, key);
         Run(database, statement);
+        PersistentFolder::Written(file_);
     } catch (const SqliteFailure& failure) {
         FallBackToMemory(std::string("cannot be written: ") + failure.what());
     }
@@ -410,6 +406,7 @@ void SqlitePreferenceStore::DeleteAll() {
     }
     try {
         Run(connection_->database.get(), connection_->removeAll.get());
+        PersistentFolder::Written(file_);
     } catch (const SqliteFailure& failure) {
         FallBackToMemory(std::string("cannot be written: ") + failure.what());
     }
