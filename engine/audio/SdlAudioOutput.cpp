@@ -21,6 +21,10 @@ constexpr double kLongestPeriod = 0.25;
 // The sound library SDL loads prints its own diagnostics to standard error (eight lines on a
 // machine without a sound card) before the one-line warning of the game. Its handler is replaced
 // by one that says nothing; found at run time, so the build needs no sound library of its own.
+#ifdef __EMSCRIPTEN__
+// A page plays through the browser's Web Audio: no ALSA, and no libraries to load at run time.
+void SilenceAlsaDiagnostics() {}
+#else
 void QuietenAlsaHandler(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceAlsaDiagnostics() {
@@ -30,6 +34,7 @@ void SilenceAlsaDiagnostics() {
     if (!alsa) return;  // no ALSA: nothing to silence (the handle stays open for SDL)
     if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietenAlsaHandler);
 }
+#endif
 
 }  // namespace
 

@@ -15,14 +15,20 @@
 #include <stdexcept>
 #include <string>
 #include <sys/socket.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <sys/sysinfo.h>
+#endif
 #include <utility>
 
 namespace engine {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 constexpr unsigned long long kMebibyte = 1024ULL * 1024ULL;
+#endif
 
 int ClampToInt(unsigned long long value) {
     return value > static_cast<unsigned long long>(std::numeric_limits<int>::max())
@@ -64,6 +70,11 @@ int DeviceInfo::MemoryMBFromMeminfo(const char* text) {
 }
 
 int DeviceInfo::SystemMemoryMB() const {
+#ifdef __EMSCRIPTEN__
+    // A page learns only the browser's rounded figure (navigator.deviceMemory, in GiB; some browsers
+    // give none, and then 0 says unknown).
+    return EM_ASM_INT({ return navigator.deviceMemory ? Math.round(navigator.deviceMemory * 1024) : 0; });
+#else
     struct sysinfo info {};
     if (::sysinfo(&info) == 0 && info.totalram > 0) {
         unsigned long long unit = info.mem_unit == 0 ? 1 : info.mem_unit;
@@ -72,6 +83,7 @@ int DeviceInfo::SystemMemoryMB() const {
     std::ifstream meminfo("/proc/meminfo");
     std::string text((std::istreambuf_iterator<char>(meminfo)), std::istreambuf_iterator<char>());
     return MemoryMBFromMeminfo(text.c_str());
+#endif
 }
 
 ScreenOrientation DeviceInfo::orientation() const {
@@ -129,6 +141,11 @@ NetworkReachability DeviceInfo::ReachabilityOf(const ifaddrs* interfaces) {
 }
 
 NetworkReachability DeviceInfo::ReadNetworkReachability() {
+#ifdef __EMSCRIPTEN__
+    // A page sees no network interfaces; the browser says whether it is online.
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                            : NetworkReachability::NotReachable;
+#else
     ifaddrs* interfaces = nullptr;
     if (::getifaddrs(&interfaces) != 0) {
         return NetworkReachability::NotReachable;
@@ -136,6 +153,7 @@ NetworkReachability DeviceInfo::ReadNetworkReachability() {
     NetworkReachability result = ReachabilityOf(interfaces);
     ::freeifaddrs(interfaces);
     return result;
+#endif
 }
 
 } // namespace engine

@@ -626,8 +626,8 @@ Renderer::Renderer(int width, int height) {
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     glGetIntegerv(GL_MINOR_VERSION, &minor);
-    if (major * 10 + minor < 33)
-        throw std::runtime_error("OpenGL 3.3 is needed; the context offers " + std::to_string(major) + "." +
+    if (major * 10 + minor < gl::kMinimumVersion)
+        throw std::runtime_error(std::string(gl::kMinimumVersionName) + " is needed; the context offers " + std::to_string(major) + "." +
                                  std::to_string(minor));
     impl_ = std::make_unique<Impl>();
     SetViewportSize(width, height);

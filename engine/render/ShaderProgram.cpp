@@ -6,9 +6,21 @@
 namespace engine {
 
 namespace {
+// The sources start with their GLSL version line; it is replaced by the build's header.
+std::string WithHeader(const char* source) {
+    std::string text(source);
+    if (text.rfind("#version", 0) == 0) {
+        const std::size_t eol = text.find('\n');
+        text.erase(0, eol == std::string::npos ? text.size() : eol + 1);
+    }
+    return gl::kShaderHeader + text;
+}
+
 gl::Shader Compile(GLenum stage, const char* source) {
     gl::Shader shader(glCreateShader(stage));
-    glShaderSource(shader.get(), 1, &source, nullptr);
+    const std::string text = WithHeader(source);
+    const char* full = text.c_str();
+    glShaderSource(shader.get(), 1, &full, nullptr);
     glCompileShader(shader.get());
     GLint ok = 0;
     glGetShaderiv(shader.get(), GL_COMPILE_STATUS, &ok);
