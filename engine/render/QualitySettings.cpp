@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 RunStatic<int> s_level{QualitySettings::kDefaultLevel};
 RunStatic<std::optional<QualitySettings::RenderPipelineAsset>> s_pipeline;
+RunStatic<std::optional<int>> s_cap;
 constexpr QualitySettings::Level kLevels[QualitySettings::kLevelCount] = {
     {"Low", 0.5f, 0, 0, false},
     {"Medium", 1.0f, 0, 1024, false},
@@ -41,8 +42,18 @@ void QualitySettings::SetRenderPipeline(std::optional<RenderPipelineAsset> asset
 
 std::optional<QualitySettings::RenderPipelineAsset> QualitySettings::renderPipeline() { return s_pipeline.Get(); }
 
+void QualitySettings::SetDeviceLevelCap(std::optional<int> cap) {
+    if (cap) cap = std::clamp(*cap, 0, kLevelCount - 1);
+    s_cap = cap;
+}
+
+std::optional<int> QualitySettings::deviceLevelCap() { return s_cap.Get(); }
+
 QualitySettings::Level QualitySettings::Current() {
-    Level level = Describe(GetQualityLevel());
+    const int chosen = GetQualityLevel();
+    const auto& cap = s_cap.Get();
+    if (cap && chosen > *cap) return Describe(*cap);
+    Level level = Describe(chosen);
     if (const auto& asset = s_pipeline.Get()) {
         level.renderScale = asset->renderScale;
         level.msaaSamples = asset->msaaSamples;

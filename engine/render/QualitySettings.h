@@ -38,6 +38,12 @@ public:
     // What the renderer draws with: the current level, with the active pipeline asset over it
     // (shadows always follow the level).
     static Level Current();
+
+    // The highest level the device can draw at (a software rasteriser cannot keep up with the
+    // higher ones): a level above it is drawn as the cap, without its pipeline asset, while
+    // GetQualityLevel still reads the level chosen. None: no cap. For one run, set by the host.
+    static void SetDeviceLevelCap(std::optional<int> cap);
+    static std::optional<int> deviceLevelCap();
 };
 
 }  // namespace engine

@@ -37,5 +37,32 @@ TEST(QualitySettings, LevelsGoFromHalfResolutionToMultisampling) {
     EXPECT_STREQ(QualitySettings::Describe(9).name, "High");
 }
 
+TEST(QualitySettings, ADeviceCapDrawsHigherLevelsAsTheCapForOneRun) {
+    testing::World world;
+    QualitySettings::SetRenderPipeline(QualitySettings::RenderPipelineAsset{1.5f, 8});
+    QualitySettings::SetDeviceLevelCap(0);
+    struct Case {
+        int chosen;
+        float scale;
+        int samples, shadowMap;
+    } cases[] = {
+        {2, 0.5f, 0, 0},  // drawn as Low: the asset authored for High does not apply
+        {1, 0.5f, 0, 0},
+        {0, 1.5f, 8, 0},  // at or below the cap the asset applies as before
+    };
+    for (const auto& c : cases) {
+        QualitySettings::SetQualityLevel(c.chosen);
+        const auto drawn = QualitySettings::Current();
+        EXPECT_EQ(QualitySettings::GetQualityLevel(), c.chosen) << "the choice is kept";
+        EXPECT_FLOAT_EQ(drawn.renderScale, c.scale) << c.chosen;
+        EXPECT_EQ(drawn.msaaSamples, c.samples) << c.chosen;
+        EXPECT_EQ(drawn.shadowMapSize, c.shadowMap) << c.chosen;
+    }
+    QualitySettings::SetDeviceLevelCap(7);
+    EXPECT_EQ(QualitySettings::deviceLevelCap(), 2);
+    world.Restart();
+    EXPECT_FALSE(QualitySettings::deviceLevelCap().has_value());
+}
+
 }  // namespace
 }  // namespace engine
