@@ -18,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/io/PersistentFolder.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/SceneManager.h"
@@ -186,6 +187,19 @@ int WebHost::Start(const CommandLine& cl) {
         return 2;
     }
     UpdateSize(*p);
+    // A browser without a usable GPU draws WebGL on the processor; the higher picture levels
+    // (shadow maps, multisampling) would take the frame rate to a few frames a second there.
+    char rendererName[256] = {};
+    EM_ASM({
+        var ext = GLctx.getExtension('WEBGL_debug_renderer_info');
+        stringToUTF8(String(ext ? GLctx.getParameter(ext.UNMASKED_RENDERER_WEBGL) : GLctx.getParameter(GLctx.RENDERER)), $0, $1);
+    }, rendererName, static_cast<int>(sizeof rendererName));
+    const std::string renderer(rendererName);
+    if (renderer.find("SwiftShader") != std::string::npos || renderer.find("llvmpipe") != std::string::npos ||
+        renderer.find("Software") != std::string::npos) {
+        engine::QualitySettings::SetDeviceLevelCap(0);
+        std::cerr << "tallowby: WebGL draws on the processor (" << renderer << "); pictures are drawn at the Low level\n";
+    }
     try {
         p->renderer = &rt.Install<engine::Renderer>(
             std::make_unique<engine::Renderer>(p->state.drawableWidth, p->state.drawableHeight));

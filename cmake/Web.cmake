@@ -18,6 +18,8 @@ add_link_options(-fexceptions)
 # Sequences hand over from one coroutine to the next (symmetric transfer), which WebAssembly does
 # with tail calls (every current browser has them).
 add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
+# EM_ASM blocks name their arguments $0, $1, ...
+add_compile_options(-Wno-dollar-in-identifier-extension)
 # The stb implementations compiled for the page (engine/render/StbWeb.cpp) are third-party code.
 set_source_files_properties(${TALLOWBY_SOURCE_ROOT}/engine/render/StbWeb.cpp PROPERTIES COMPILE_OPTIONS "-w")
 add_link_options(-mtail-call)
