@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -17,16 +18,18 @@ namespace detail {
 inline std::from_chars_result FromCharsPortable(const char* first, const char* last, float& value) {
     const char* digits = first != last && *first == '-' ? first + 1 : first;
     if (digits == last || *digits == '+' || *digits == ' ' || *digits == '\t' || *digits == '\n' || *digits == '\r' ||
-        *digits == '\f' || *digits == '\v' ||
-        (last - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')))
+        *digits == '\f' || *digits == '\v')
         return {first, std::errc::invalid_argument};
+    // No hexadecimal in the general format: "0x10" is the number 0 followed by other text.
+    if (last - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) last = digits + 1;
     const std::string text(first, last);
     char* end = nullptr;
     errno = 0;
     const float parsed = std::strtof(text.c_str(), &end);
     if (end == text.c_str()) return {first, std::errc::invalid_argument};
     const char* stop = first + (end - text.c_str());
-    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    // Out of range when the value underflowed to zero or overflowed; a tiny (subnormal) value counts.
+    if (errno == ERANGE && (parsed == 0.0f || std::isinf(parsed))) return {stop, std::errc::result_out_of_range};
     value = parsed;
     return {stop, std::errc()};
 }

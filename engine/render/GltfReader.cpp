@@ -370,6 +370,9 @@ std::shared_ptr<Model> GltfReader::Read(const std::uint8_t* data, std::size_t si
     if (!data || size == 0) Refuse(name, "the file is empty");
     if (size > Model::kMaxFileBytes) Refuse(name, std::to_string(size) + " bytes, more than " + std::to_string(Model::kMaxFileBytes));
     Document doc = Parse(data, size, name, folder);
+    // From here on the model's own name, in messages and in its materials' names, as the
+    // importer path words them.
+    doc.name = modelName;
     return Convert(doc, modelName);
 }
 
