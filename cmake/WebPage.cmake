@@ -20,7 +20,7 @@ target_link_options(tallowby PRIVATE
   "SHELL:--shell-file ${web_shell}"
   "SHELL:--preload-file ${TALLOWBY_CONTENT_DIR}@/content"
   # The screen texts' font, where the desktop finds it (Debian's fonts-dejavu-core).
-  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu@/usr/share/fonts/truetype/dejavu")
+  "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 set_property(TARGET tallowby APPEND PROPERTY LINK_DEPENDS ${web_shell} ${TALLOWBY_SOURCE_ROOT}/app/web/page_library.js)
 # The packed content follows the content folder.
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS ${TALLOWBY_CONTENT_DIR}/*)
