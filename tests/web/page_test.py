@@ -118,6 +118,18 @@ class Page:
         self.driver.get(url)
         self.console = []
 
+    def forget_storage(self, same_origin_url):
+        """Deletes the page's persistent folder (its IndexedDB databases), from a page of the same
+        origin that holds none of them open."""
+        self.driver.get(same_origin_url)
+        self.driver.set_script_timeout(30)
+        left = self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "indexedDB.databases().then(dbs => Promise.all(dbs.map(d => new Promise(r => {"
+            "  const q = indexedDB.deleteDatabase(d.name); q.onsuccess = q.onerror = q.onblocked = () => r(); }))))"
+            ".then(() => indexedDB.databases()).then(dbs => done(dbs.length), () => done(-1));")
+        assert left == 0, f"the page's storage was not emptied ({left} databases left)"
+
     def drain_console(self):
         self.console += self.driver.get_log("browser")
         return self.console
@@ -317,6 +329,9 @@ def main():
         assert any(expected in m for m in found), f"fall-back says {found[0]!r}, not {expected!r}"
 
     def mouse_and_touch():
+        # A first-time player: the earlier checks left a played level in the browser's storage, and a
+        # returning player's menu may open with the rate dialog over PLAY.
+        page.forget_storage(server.url("tallowby.js"))
         page.open(server.url("tallowby.html"))
         page.wait("the main menu", lambda s: s.get("scene") == "MainMenu", 120)
         play = None
